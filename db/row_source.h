@@ -1,0 +1,47 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "db/field_type.h"
+
+/// A date-time value: days since 30 December 1899, 00:00; the integral part
+/// (toward zero) is the day, the size of the fraction the time of day.
+using DateTimeValue = double;
+
+/// A currency value: a signed count of ten-thousandths.
+using CurrencyValue = int64_t;
+
+/// One field of a row source.
+struct FieldInfo {
+  std::u16string name;
+  FieldType type = FieldType::ftUnknown;
+  int size = 0;
+  int precision = 0;
+  bool fixed_length = false;
+};
+
+/// The open label data query as the export reads it. A NULL value gives the
+/// empty text, 0, or the date-time value 0.
+class RowSource {
+ public:
+  virtual ~RowSource() = default;
+
+  virtual int FieldCount() const = 0;
+  /// Field by position, 0-based, in field-list order.
+  virtual const FieldInfo& Field(int index) const = 0;
+  /// Position of the first field whose name equals `name` ignoring letter case;
+  /// throws Failure "IBQuery1: Field '<name>' not found" when there is none.
+  virtual int FieldByName(std::u16string_view name) const = 0;
+
+  virtual void First() = 0;
+  virtual void Next() = 0;
+  virtual bool Eof() const = 0;
+
+  /// Values of the current row; each throws Failure where the field has no such form.
+  virtual std::u16string AsString(int field) const = 0;
+  virtual int32_t AsInteger(int field) const = 0;
+  virtual CurrencyValue AsCurrency(int field) const = 0;
+  virtual DateTimeValue AsDateTime(int field) const = 0;
+};

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <array>
+#include <string>
+#include <string_view>
+
+/// A Windows single-byte code page: every one of the 256 bytes decodes to one
+/// UTF-16 code unit (bytes the published table leaves unassigned decode to the
+/// control character of the same value), so any byte sequence decodes and
+/// encodes back to itself.
+class CodePage {
+ public:
+  /// The table of a supported code page (874, 1250 to 1258); throws Failure
+  /// for any other number.
+  static const CodePage& ForNumber(int number);
+
+  int Number() const { return number_; }
+
+  /// One code unit per byte.
+  std::u16string Decode(std::string_view bytes) const;
+  /// Appends the decoded bytes to out.
+  void DecodeAppend(std::string_view bytes, std::u16string& out) const;
+
+  /// One byte per code unit; a character the page lacks becomes "?".
+  std::string Encode(std::u16string_view text) const;
+
+  char16_t DecodeByte(unsigned char byte) const { return to_unicode_[byte]; }
+
+  CodePage(int number, const std::array<char16_t, 256>& to_unicode);
+  CodePage(const CodePage&) = delete;
+  CodePage& operator=(const CodePage&) = delete;
+
+ private:
+  int number_;
+  std::array<char16_t, 256> to_unicode_;
+};
+
+/// The ANSI code page number: the setting ETYKIETY_ANSI_CODEPAGE, else the page
+/// Windows gives a system of the locale's language (LC_ALL, else LC_CTYPE, else
+/// LANG). Throws Failure for a setting that names no supported code page.
+int AnsiCodePageNumber();

@@ -1,0 +1,33 @@
+#include "platform/failure.h"
+#include "platform/settings.h"
+#include "platform/utf.h"
+#include "platform/user_interface.h"
+#include "platform/window_backend.h"
+
+namespace {
+
+bool DisplayAvailable() {
+  auto set = [](const char* name) {
+    auto value = ReadSetting(name);
+    return value && !value->empty();
+  };
+  return set("DISPLAY") || set("WAYLAND_DISPLAY");
+}
+
+}  // namespace
+
+std::unique_ptr<UserInterface> CreateUserInterface() {
+  const auto choice = ReadSetting("ETYKIETY_UI");
+  if (choice && !choice->empty()) {
+    if (*choice == "console") return CreateConsoleUserInterface();
+    if (*choice == "window") {
+      if (!DisplayAvailable()) {
+        throw Failure(u"ETYKIETY_UI=window, but no display is available (neither DISPLAY nor WAYLAND_DISPLAY is set)");
+      }
+      return CreateWindowUserInterface();
+    }
+    throw Failure(u"ETYKIETY_UI must be \"window\" or \"console\", not \"" + FromUtf8(*choice) + u"\"");
+  }
+  if (WindowBackendBuilt() && DisplayAvailable()) return CreateWindowUserInterface();
+  return CreateConsoleUserInterface();
+}

@@ -1,0 +1,38 @@
+// The built program run as a process: --help, --version and start-up failures.
+#include <gtest/gtest.h>
+
+#include "tests/test_support.h"
+
+namespace {
+
+const std::map<std::string, std::string> kConsole = {{"ETYKIETY_UI", "console"}};
+
+TEST(Process, HelpAndVersionPrintToStandardOutputAndExitZero) {
+  const ProcessResult help = RunProgram({EtykietyBinary(), "--help"}, kConsole);
+  EXPECT_EQ(help.exit_status, 0);
+  EXPECT_NE(help.out.find("OPERATION DATABASE HOST USER PASSWORD SCRATCH OUTPUT PACKAGE"),
+            std::string::npos);
+  EXPECT_NE(help.out.find("Exit status: 0 job completed, 1 start-up failed, 2 job failed."),
+            std::string::npos);
+  EXPECT_NE(help.out.find("ETYKIETY_FALLBACK_PASSWORD"), std::string::npos);
+  EXPECT_EQ(help.err, "");
+
+  const ProcessResult version = RunProgram({EtykietyBinary(), "--version"}, kConsole);
+  EXPECT_EQ(version.exit_status, 0);
+  EXPECT_EQ(version.out.rfind("etykiety ", 0), 0u);
+}
+
+TEST(Process, BadUserInterfaceSettingIsAStartUpFailure) {
+  const ProcessResult result = RunProgram({EtykietyBinary()}, {{"ETYKIETY_UI", "banner"}});
+  EXPECT_EQ(result.exit_status, 1);
+  EXPECT_NE(result.err.find("etykiety: error: ETYKIETY_UI must be"), std::string::npos);
+}
+
+TEST(Process, WindowWithoutDisplayIsAStartUpFailure) {
+  const ProcessResult result = RunProgram(
+      {EtykietyBinary()}, {{"ETYKIETY_UI", "window"}, {"DISPLAY", ""}, {"WAYLAND_DISPLAY", ""}});
+  EXPECT_EQ(result.exit_status, 1);
+  EXPECT_NE(result.err.find("no display is available"), std::string::npos) << result.err;
+}
+
+}  // namespace

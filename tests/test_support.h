@@ -1,0 +1,55 @@
+#pragma once
+
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+/// A fresh folder under the system's temporary folder, removed with its content.
+class TempDir {
+ public:
+  TempDir();
+  ~TempDir();
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+  const std::string& Path() const { return path_; }
+  std::string File(const std::string& name) const { return path_ + "/" + name; }
+
+ private:
+  std::string path_;
+};
+
+/// What a finished child process left.
+struct ProcessResult {
+  int exit_status = -1;  // -1 when it did not exit normally
+  std::string out;
+  std::string err;
+};
+
+/// Runs a program with the given arguments (argv[0] is the program), with the
+/// environment changed by `env` (an empty value unsets the variable), in `cwd`
+/// when given, and with standard input closed. Waits at most timeout_s seconds.
+ProcessResult RunProgram(const std::vector<std::string>& argv,
+                         const std::map<std::string, std::string>& env = {},
+                         const std::string& cwd = "", int timeout_s = 120);
+
+/// The built etykiety program.
+std::string EtykietyBinary();
+
+std::string ReadFileBytes(const std::string& path);
+void WriteFileBytes(const std::string& path, const std::string& bytes);
+bool FileExists(const std::string& path);
+
+/// The private test server that tests/fbserver started (see its coordinates in
+/// the environment). Each accessor fails the test when the variable is missing.
+struct TestServer {
+  static std::string Host();      // localhost/PORT
+  static std::string Password();  // SYSDBA's password
+  static std::string Dir();       // a folder for databases
+  /// Runs SQL through isql-fb on the server as SYSDBA (database given in the
+  /// script or by `database`); returns isql's output; fails the test on error.
+  static std::string Isql(const std::string& script, const std::string& database = "");
+};
+
+/// UTF-16 text as UTF-16LE bytes.
+std::string Utf16Le(const std::u16string& text);
