@@ -1,0 +1,28 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "db/date_time_value.h"
+#include "platform/format_settings.h"
+
+/// The general number form (at most 15 significant digits) with every ","
+/// replaced by "."; "0", "INF", "-INF", "NAN" for the special values.
+std::u16string FloatToDotStr(double value, const FormatSettings& settings);
+
+/// Year, month and day joined by `separator`; the zero date gives the blank date.
+std::u16string DateToDottedStr(std::u16string_view separator, DateTimeValue date);
+
+/// ShortDateFormat and, unless the time is 00:00:00, a space and LongTimeFormat.
+std::u16string DateTimeToLocaleStr(DateTimeValue value, const FormatSettings& settings);
+
+/// Selector 1 year, 2 month, 3 day; any other selector -1.
+int32_t DecodeDatePart(int32_t selector, DateTimeValue date);
+
+/// Every one-character text equal to `character` replaced by `replacement`.
+std::u16string ReplaceChar(std::u16string_view text, std::u16string_view character,
+                           std::u16string_view replacement);
+
+/// `fill` put in front of `text` until it is at least `width` long.
+std::u16string PadLeft(std::u16string_view text, std::u16string_view fill, int32_t width);
