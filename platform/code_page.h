@@ -3,6 +3,7 @@
 #include <array>
 #include <string>
 #include <string_view>
+#include <vector>
 
 /// A Windows single-byte code page: every one of the 256 bytes decodes to one
 /// UTF-16 code unit (bytes the published table leaves unassigned decode to the
@@ -23,6 +24,10 @@ class CodePage {
 
   /// One byte per code unit; a character the page lacks becomes "?".
   std::string Encode(std::u16string_view text) const;
+  /// Appends the encoded text to out.
+  void EncodeAppend(std::u16string_view text, std::string& out) const;
+  /// The byte of one code unit, "?" for a character the page lacks.
+  char EncodeUnit(char16_t unit) const { return static_cast<char>(from_unicode_[unit]); }
 
   char16_t DecodeByte(unsigned char byte) const { return to_unicode_[byte]; }
 
@@ -33,6 +38,9 @@ class CodePage {
  private:
   int number_;
   std::array<char16_t, 256> to_unicode_;
+  // 65536 entries, one per code unit, built once: encoding runs for every value
+  // of an export, so it must be a plain lookup.
+  std::vector<unsigned char> from_unicode_;
 };
 
 /// The ANSI code page number: the setting ETYKIETY_ANSI_CODEPAGE, else the page

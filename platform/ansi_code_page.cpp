@@ -1,0 +1,62 @@
+#include "platform/ansi_code_page.h"
+
+#include <string>
+
+#include "platform/code_page_tables.h"
+#include "platform/failure.h"
+#include "platform/utf.h"
+
+namespace {
+
+std::string Lower(std::string_view text) {
+  std::string out(text);
+  for (char& c : out) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+  return out;
+}
+
+struct LanguagePage {
+  const char* language;
+  int page;
+};
+
+constexpr LanguagePage kLanguagePages[] = {
+    {"cs", 1250}, {"hr", 1250}, {"hu", 1250}, {"pl", 1250}, {"ro", 1250},
+    {"sk", 1250}, {"sl", 1250}, {"sq", 1250}, {"bs", 1250},
+    {"ru", 1251}, {"uk", 1251}, {"be", 1251}, {"bg", 1251}, {"mk", 1251},
+    {"el", 1253}, {"tr", 1254}, {"az", 1254}, {"he", 1255},
+    {"ar", 1256}, {"fa", 1256}, {"ur", 1256},
+    {"et", 1257}, {"lv", 1257}, {"lt", 1257}, {"vi", 1258}, {"th", 874},
+};
+
+}  // namespace
+
+int ParseAnsiCodePageSetting(std::string_view value) {
+  int number = 0;
+  bool digits = !value.empty() && value.size() <= 5;
+  for (size_t i = 0; digits && i < value.size(); ++i) {
+    digits = value[i] >= '0' && value[i] <= '9';
+    number = number * 10 + (value[i] - '0');
+  }
+  if (!digits || CodePageTable(number) == nullptr) {
+    throw Failure(u"ETYKIETY_ANSI_CODEPAGE=\"" + FromUtf8(value) +
+                  u"\" is not a supported ANSI code page; use a single-byte Windows code "
+                  u"page: 874 or 1250 to 1258");
+  }
+  return number;
+}
+
+int AnsiCodePageForLocale(std::string_view locale_name) {
+  // language[_territory][.codeset][@modifier]
+  const std::string name = Lower(locale_name);
+  const std::string language = name.substr(0, name.find_first_of("_.@"));
+  const size_t at = name.find('@');
+  const std::string modifier = at == std::string::npos ? "" : name.substr(at + 1);
+  // Serbian is written in both scripts; glibc's plain sr locales are Cyrillic.
+  if (language == "sr") return modifier == "latin" ? 1250 : 1251;
+  for (const LanguagePage& entry : kLanguagePages) {
+    if (language == entry.language) return entry.page;
+  }
+  return 1252;
+}

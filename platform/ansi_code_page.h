@@ -1,0 +1,12 @@
+#pragma once
+
+#include <string_view>
+
+/// The code page named by the ETYKIETY_ANSI_CODEPAGE setting; throws Failure
+/// unless it is a supported single-byte page (874, 1250 to 1258).
+int ParseAnsiCodePageSetting(std::string_view value);
+
+/// The ANSI code page Windows gives a system of the locale's language, for a
+/// POSIX locale name such as "pl_PL.UTF-8" or "sr_RS@latin"; 1252 for C, POSIX
+/// and every language without a page of its own.
+int AnsiCodePageForLocale(std::string_view locale_name);
