@@ -1,0 +1,91 @@
+#include "export/value_formatting.h"
+
+#include <cmath>
+
+#include "export/date_decoding.h"
+#include "export/date_time_pattern.h"
+#include "export/general_number_form.h"
+
+namespace {
+
+std::u16string DecimalText(int32_t value) {
+  char16_t digits[12];
+  int count = 0;
+  uint32_t rest = static_cast<uint32_t>(value < 0 ? -static_cast<int64_t>(value) : value);
+  do {
+    digits[count++] = static_cast<char16_t>(u'0' + rest % 10);
+    rest /= 10;
+  } while (rest != 0);
+  std::u16string out = value < 0 ? u"-" : u"";
+  while (count > 0) out += digits[--count];
+  return out;
+}
+
+}  // namespace
+
+std::u16string FloatToDotStr(double value, const FormatSettings& settings) {
+  return ReplaceChar(GeneralNumberForm(value, settings.DecimalSeparator), u",", u".");
+}
+
+std::u16string DateToDottedStr(std::u16string_view separator, DateTimeValue date) {
+  std::u16string out;
+  if (date == 0 || std::isnan(date)) {
+    out.append(u"    ").append(separator).append(u"  ").append(separator).append(u"  ");
+    return out;
+  }
+  // The same parts DecodeDatePart gives, decoded once.
+  const DateTimeParts parts = DecodeDateTime(date);
+  out.append(DecimalText(parts.year))
+      .append(separator)
+      .append(PadLeft(DecimalText(parts.month), u"0", 2))
+      .append(separator)
+      .append(PadLeft(DecimalText(parts.day), u"0", 2));
+  return out;
+}
+
+std::u16string DateTimeToLocaleStr(DateTimeValue value, const FormatSettings& settings) {
+  const DateTimeParts parts = DecodeDateTime(value);
+  std::u16string out;
+  out.reserve(32);
+  AppendDateTimePattern(out, settings.ShortDateFormat, parts, settings, true);
+  // Milliseconds do not count: 00:00:00.750 writes the date alone.
+  if (parts.hour != 0 || parts.minute != 0 || parts.second != 0) {
+    out += u' ';
+    AppendDateTimePattern(out, settings.LongTimeFormat, parts, settings, true);
+  }
+  return out;
+}
+
+int32_t DecodeDatePart(int32_t selector, DateTimeValue date) {
+  if (selector < 1 || selector > 3) return -1;
+  const DateTimeParts parts = DecodeDateTime(date);
+  return selector == 1 ? parts.year : selector == 2 ? parts.month : parts.day;
+}
+
+std::u16string ReplaceChar(std::u16string_view text, std::u16string_view character,
+                           std::u16string_view replacement) {
+  if (character.size() != 1) return std::u16string(text);
+  std::u16string out;
+  out.reserve(text.size());
+  for (char16_t unit : text) {
+    if (unit == character[0]) {
+      out.append(replacement);
+    } else {
+      out += unit;
+    }
+  }
+  return out;
+}
+
+std::u16string PadLeft(std::u16string_view text, std::u16string_view fill, int32_t width) {
+  std::u16string out(text);
+  // An empty fill could never reach the width; callers never pass one.
+  if (fill.empty() || width <= 0 || out.size() >= static_cast<size_t>(width)) return out;
+  const size_t missing = static_cast<size_t>(width) - out.size();
+  const size_t copies = (missing + fill.size() - 1) / fill.size();
+  std::u16string padded;
+  padded.reserve(copies * fill.size() + out.size());
+  for (size_t i = 0; i < copies; ++i) padded.append(fill);
+  padded.append(out);
+  return padded;
+}

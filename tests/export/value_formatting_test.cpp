@@ -1,0 +1,180 @@
+#include "export/value_formatting.h"
+
+#include <cmath>
+#include <limits>
+
+#include <gtest/gtest.h>
+
+#include "platform/utf.h"
+
+namespace {
+
+constexpr DateTimeValue k15March2024 = 45366;
+constexpr double kMsPerDay = 86'400'000.0;
+
+DateTimeValue At(DateTimeValue day, int hour, int minute, int second, int ms = 0) {
+  return day + (hour * 3'600'000 + minute * 60'000 + second * 1000 + ms) / kMsPerDay;
+}
+
+TEST(FloatToDotStr, GeneralNumberForm) {
+  const FormatSettings settings;
+  const double inf = std::numeric_limits<double>::infinity();
+  const struct {
+    double value;
+    const char* text;
+  } cases[] = {
+      {0.0, "0"},
+      {-0.0, "0"},
+      {inf, "INF"},
+      {-inf, "-INF"},
+      {std::nan(""), "NAN"},
+      {-std::nan(""), "NAN"},
+      // fixed form, exponent 1 to 15
+      {3, "3"},
+      {12.5, "12.5"},
+      {100, "100"},
+      {-7.25, "-7.25"},
+      {123456789012345, "123456789012345"},
+      {999999999999999, "999999999999999"},
+      // fixed form, exponent -3 to 0
+      {0.5, "0.5"},
+      {0.1, "0.1"},
+      {0.001, "0.001"},
+      {0.0001, "0.0001"},
+      {-0.0001, "-0.0001"},
+      // scientific form beyond them
+      {0.00009999, "9.999E-5"},
+      {0.00001, "1E-5"},
+      {0.000015, "1.5E-5"},
+      {1e15, "1E15"},
+      {1e16, "1E16"},
+      {1e20, "1E20"},
+      {1234567890123456, "1.23456789012346E15"},
+      {-1.5e-300, "-1.5E-300"},
+      {1.7976931348623157e308, "1.79769313486232E308"},
+      {5e-324, "4.94065645841247E-324"},
+      // the cut to 15 digits carries through every 9 into a new first digit
+      {9999999999999998.0, "1E16"},
+      {0.99999999999999999, "1"},
+      {99.9999999999999999, "100"},
+      // currency amounts
+      {922337203685477.5807, "922337203685478"},
+      {123456789012.3456, "123456789012.346"},
+      {-922337203685477.5807, "-922337203685478"},
+      {12.5000, "12.5"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(ToUtf8(FloatToDotStr(c.value, settings)), c.text) << c.text;
+  }
+}
+
+TEST(FloatToDotStr, RoundsTwiceWhereOneRoundingWouldNot) {
+  const FormatSettings settings;
+  // 859030.5580455655 is stored as 859030.55804556549999...: 18 digits give
+  // ...5655000, and the cut then rounds up. A single rounding to 15 digits
+  // ("%.15g") gives 859030.558045565.
+  char once[32];
+  std::snprintf(once, sizeof once, "%.15g", 859030.5580455655);
+  EXPECT_STREQ(once, "859030.558045565");
+  EXPECT_EQ(FloatToDotStr(859030.5580455655, settings), u"859030.558045566");
+  // An exact tie in the 16th digit goes up, where printf rounds to even.
+  std::snprintf(once, sizeof once, "%.15g", 976470276494656.5);
+  EXPECT_STREQ(once, "976470276494656");
+  EXPECT_EQ(FloatToDotStr(976470276494656.5, settings), u"976470276494657");
+}
+
+TEST(FloatToDotStr, CommaBecomesPointOtherSeparatorsStay) {
+  FormatSettings settings;
+  settings.DecimalSeparator = u',';
+  EXPECT_EQ(FloatToDotStr(12.5, settings), u"12.5");
+  EXPECT_EQ(FloatToDotStr(1.5e-5, settings), u"1.5E-5");
+  settings.DecimalSeparator = u'\u066B';  // Arabic decimal separator
+  EXPECT_EQ(FloatToDotStr(-0.25, settings), u"-0\u066B25");
+}
+
+TEST(DateToDottedStr, Forms) {
+  EXPECT_EQ(DateToDottedStr(u".", 0.0), u"    .  .  ");
+  EXPECT_EQ(DateToDottedStr(u".", -0.0), u"    .  .  ");
+  EXPECT_EQ(DateToDottedStr(u".", std::nan("")), u"    .  .  ");
+  EXPECT_EQ(DateToDottedStr(u"-", 0.0), u"    -  -  ");
+  EXPECT_EQ(DateToDottedStr(u".", 36526), u"2000.01.01");
+  EXPECT_EQ(DateToDottedStr(u".", -1), u"1899.12.29");
+  EXPECT_EQ(DateToDottedStr(u".", 0.5), u"1899.12.30");
+  EXPECT_EQ(DateToDottedStr(u".", At(k15March2024, 23, 59, 59)), u"2024.03.15");
+  EXPECT_EQ(DateToDottedStr(u"/", k15March2024), u"2024/03/15");
+  EXPECT_EQ(DateToDottedStr(u"", k15March2024), u"20240315");
+  EXPECT_EQ(DateToDottedStr(u"::", 2958466), u"10000::01::01");
+  // Less than half a millisecond before midnight is the next day.
+  EXPECT_EQ(DateToDottedStr(u".", k15March2024 + (kMsPerDay - 0.4) / kMsPerDay), u"2024.03.16");
+  EXPECT_EQ(DateToDottedStr(u".", -693594), u"0.00.00");
+  EXPECT_EQ(DateToDottedStr(u".", -693593), u"1.01.01");
+}
+
+TEST(DecodeDatePart, Selectors) {
+  EXPECT_EQ(DecodeDatePart(1, k15March2024), 2024);
+  EXPECT_EQ(DecodeDatePart(2, k15March2024), 3);
+  EXPECT_EQ(DecodeDatePart(3, k15March2024), 15);
+  for (int32_t selector : {0, 4, -1, 1000}) {
+    EXPECT_EQ(DecodeDatePart(selector, k15March2024), -1) << selector;
+    EXPECT_EQ(DecodeDatePart(selector, 0), -1) << selector;
+  }
+  EXPECT_EQ(DecodeDatePart(1, -700000), 0);
+  EXPECT_EQ(DecodeDatePart(2, -700000), 0);
+  EXPECT_EQ(DecodeDatePart(3, -700000), 0);
+}
+
+TEST(ReplaceChar, WholeOneCharacterTextsOnly) {
+  EXPECT_EQ(ReplaceChar(u"a;b;;c", u";", u" "), u"a b  c");
+  EXPECT_EQ(ReplaceChar(u"", u";", u" "), u"");
+  EXPECT_EQ(ReplaceChar(u"a;b", u"", u" "), u"a;b");
+  EXPECT_EQ(ReplaceChar(u"a;;b", u";;", u" "), u"a;;b");
+  EXPECT_EQ(ReplaceChar(u"a;b;", u";", u""), u"ab");
+  EXPECT_EQ(ReplaceChar(u";x", u";", u"<>"), u"<>x");
+  EXPECT_EQ(ReplaceChar(u"aAa", u"A", u"b"), u"aba");
+}
+
+TEST(PadLeft, PutsWholeFillInFrontNeverCuts) {
+  EXPECT_EQ(PadLeft(u"7", u"0", 2), u"07");
+  EXPECT_EQ(PadLeft(u"12", u"0", 2), u"12");
+  EXPECT_EQ(PadLeft(u"123", u"0", 2), u"123");
+  EXPECT_EQ(PadLeft(u"5", u"ab", 4), u"abab5");
+  EXPECT_EQ(PadLeft(u"5", u"ab", 3), u"ab5");
+  EXPECT_EQ(PadLeft(u"", u"0", 3), u"000");
+  EXPECT_EQ(PadLeft(u"5", u"0", 0), u"5");
+  EXPECT_EQ(PadLeft(u"5", u"0", -3), u"5");
+}
+
+TEST(DateTimeToLocaleStr, DateAndTimeUnlessMidnight) {
+  FormatSettings settings;
+  settings.ShortDateFormat = u"dd.MM.yyyy";
+  settings.LongTimeFormat = u"hh:mm:ss";
+  EXPECT_EQ(DateTimeToLocaleStr(At(k15March2024, 8, 5, 9), settings), u"15.03.2024 08:05:09");
+  EXPECT_EQ(DateTimeToLocaleStr(k15March2024, settings), u"15.03.2024");
+  EXPECT_EQ(DateTimeToLocaleStr(At(k15March2024, 0, 0, 0, 999), settings), u"15.03.2024");
+  EXPECT_EQ(DateTimeToLocaleStr(At(k15March2024, 0, 0, 1), settings), u"15.03.2024 00:00:01");
+  EXPECT_EQ(DateTimeToLocaleStr(k15March2024 + (kMsPerDay - 0.4) / kMsPerDay, settings),
+            u"16.03.2024");
+  EXPECT_EQ(DateTimeToLocaleStr(0, settings), u"30.12.1899");
+  EXPECT_EQ(DateTimeToLocaleStr(-1.25, settings), u"29.12.1899 06:00:00");
+
+  settings.TimeSeparator = u'.';
+  settings.LongTimeFormat = u"h:mm:ss";
+  EXPECT_EQ(DateTimeToLocaleStr(At(k15March2024, 8, 5, 9), settings), u"15.03.2024 8.05.09");
+}
+
+TEST(DateTimeToLocaleStr, DefaultSettings) {
+  const FormatSettings settings;
+  EXPECT_EQ(DateTimeToLocaleStr(0, settings), u"12/30/99");
+  EXPECT_EQ(DateTimeToLocaleStr(At(k15March2024, 20, 5, 9), settings), u"3/15/24 8:05:09 pm");
+  EXPECT_EQ(DateTimeToLocaleStr(At(k15March2024, 0, 30, 0), settings), u"3/15/24 12:30:00 am");
+}
+
+TEST(DateTimeToLocaleStr, ReferencesInsideTheLocalePatternsExpandToNothing) {
+  FormatSettings settings;
+  settings.ShortDateFormat = u"d|ddddd|dddddd|t|tt|c|";
+  settings.LongTimeFormat = u"h|t|c";
+  // c still writes its space, as the time of day is not midnight.
+  EXPECT_EQ(DateTimeToLocaleStr(At(k15March2024, 8, 5, 9), settings), u"15||||| | 8|| ");
+}
+
+}  // namespace
