@@ -1,0 +1,143 @@
+#include "platform/file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <utility>
+#include <vector>
+
+#include "platform/failure.h"
+#include "platform/utf.h"
+
+namespace {
+
+std::u16string SystemErrorText(int error) { return FromUtf8(std::strerror(error)); }
+
+[[noreturn]] void ThrowFileFailure(const char16_t* what, const std::u16string& path, int error) {
+  throw Failure(what + (u"\"" + FullPath(path) + u"\". ") + SystemErrorText(error));
+}
+
+std::string CurrentDirectory() {
+  std::vector<char> buffer(4096);
+  while (getcwd(buffer.data(), buffer.size()) == nullptr) {
+    if (errno != ERANGE) return "/";
+    buffer.resize(buffer.size() * 2);
+  }
+  return buffer.data();
+}
+
+}  // namespace
+
+std::u16string FullPath(const std::u16string& path) {
+  if (path.empty()) return path;
+  std::string full = ToUtf8(path);
+  if (full[0] != '/') full = CurrentDirectory() + "/" + full;
+
+  // Resolve ".", ".." and repeated slashes by the text alone, as Windows does.
+  std::vector<std::string_view> parts;
+  std::string_view rest(full);
+  while (!rest.empty()) {
+    const size_t slash = rest.find('/');
+    const std::string_view part = rest.substr(0, slash);
+    rest = slash == std::string_view::npos ? std::string_view() : rest.substr(slash + 1);
+    if (part.empty() || part == ".") continue;
+    if (part == "..") {
+      if (!parts.empty()) parts.pop_back();
+      continue;
+    }
+    parts.push_back(part);
+  }
+  std::string out;
+  for (std::string_view part : parts) out.append("/").append(part);
+  if (out.empty()) out = "/";
+  if (full.back() == '/' && out != "/") out += '/';
+  return FromUtf8(out);
+}
+
+OutputFile OutputFile::Open(const std::u16string& path, bool truncate) {
+  const std::string name = ToUtf8(path);
+  const int flags = O_WRONLY | O_CREAT | O_CLOEXEC | (truncate ? O_TRUNC : 0);
+  int fd;
+  do {
+    fd = ::open(name.c_str(), flags, 0666);
+  } while (fd < 0 && errno == EINTR);
+  if (fd < 0) ThrowFileFailure(u"Cannot create file ", path, errno);
+  return OutputFile(fd, !truncate);
+}
+
+OutputFile OutputFile::Create(const std::u16string& path) { return Open(path, true); }
+
+OutputFile OutputFile::Rewrite(const std::u16string& path) { return Open(path, false); }
+
+OutputFile::OutputFile(OutputFile&& other) noexcept
+    : fd_(std::exchange(other.fd_, -1)),
+      cut_on_close_(other.cut_on_close_),
+      written_(other.written_) {}
+
+OutputFile& OutputFile::operator=(OutputFile&& other) noexcept {
+  if (this != &other) {
+    Release();
+    fd_ = std::exchange(other.fd_, -1);
+    cut_on_close_ = other.cut_on_close_;
+    written_ = other.written_;
+  }
+  return *this;
+}
+
+OutputFile::~OutputFile() { Release(); }
+
+void OutputFile::Write(std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t count = ::write(fd_, bytes.data(), bytes.size());
+    if (count < 0 && errno == EINTR) continue;
+    if (count <= 0) throw Failure(u"Stream write error");
+    written_ += static_cast<uint64_t>(count);
+    bytes.remove_prefix(static_cast<size_t>(count));
+  }
+}
+
+void OutputFile::Close() {
+  if (!Release()) throw Failure(u"Stream write error");
+}
+
+bool OutputFile::Release() noexcept {
+  if (fd_ < 0) return true;
+  bool ok = true;
+  // A rewritten file keeps exactly the bytes of this cycle.
+  if (cut_on_close_ && ::ftruncate(fd_, static_cast<off_t>(written_)) != 0) ok = false;
+  // Not retried on EINTR: the descriptor is released either way.
+  if (::close(fd_) != 0) ok = false;
+  fd_ = -1;
+  return ok;
+}
+
+std::string ReadWholeFile(const std::u16string& path) {
+  const std::string name = ToUtf8(path);
+  int fd;
+  do {
+    fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
+  } while (fd < 0 && errno == EINTR);
+  if (fd < 0) ThrowFileFailure(u"Cannot open file ", path, errno);
+
+  std::string content;
+  struct stat info {};
+  if (::fstat(fd, &info) == 0 && info.st_size > 0) {
+    content.reserve(static_cast<size_t>(info.st_size));
+  }
+  char buffer[65536];
+  for (;;) {
+    const ssize_t count = ::read(fd, buffer, sizeof buffer);
+    if (count < 0 && errno == EINTR) continue;
+    if (count < 0) {
+      ::close(fd);
+      throw Failure(u"Stream read error");
+    }
+    if (count == 0) break;
+    content.append(buffer, static_cast<size_t>(count));
+  }
+  ::close(fd);
+  return content;
+}
