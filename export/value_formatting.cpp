@@ -24,7 +24,12 @@ std::u16string DecimalText(int32_t value) {
 }  // namespace
 
 std::u16string FloatToDotStr(double value, const FormatSettings& settings) {
-  return ReplaceChar(GeneralNumberForm(value, settings.DecimalSeparator), u",", u".");
+  // ReplaceChar(form, ",", "."), done in place: one code unit for another.
+  std::u16string form = GeneralNumberForm(value, settings.DecimalSeparator);
+  for (char16_t& unit : form) {
+    if (unit == u',') unit = u'.';
+  }
+  return form;
 }
 
 std::u16string DateToDottedStr(std::u16string_view separator, DateTimeValue date) {

@@ -17,7 +17,9 @@ namespace {
 std::u16string SystemErrorText(int error) { return FromUtf8(std::strerror(error)); }
 
 [[noreturn]] void ThrowFileFailure(const char16_t* what, const std::u16string& path, int error) {
-  throw Failure(what + (u"\"" + FullPath(path) + u"\". ") + SystemErrorText(error));
+  std::u16string message(what);
+  message.append(u"\"").append(FullPath(path)).append(u"\". ").append(SystemErrorText(error));
+  throw Failure(std::move(message));
 }
 
 std::string CurrentDirectory() {
@@ -34,7 +36,7 @@ std::string CurrentDirectory() {
 std::u16string FullPath(const std::u16string& path) {
   if (path.empty()) return path;
   std::string full = ToUtf8(path);
-  if (full[0] != '/') full = CurrentDirectory() + "/" + full;
+  if (full[0] != '/') full.insert(0, CurrentDirectory().append("/"));
 
   // Resolve ".", ".." and repeated slashes by the text alone, as Windows does.
   std::vector<std::string_view> parts;
@@ -52,7 +54,7 @@ std::u16string FullPath(const std::u16string& path) {
   }
   std::string out;
   for (std::string_view part : parts) out.append("/").append(part);
-  if (out.empty()) out = "/";
+  if (out.empty()) out.push_back('/');
   if (full.back() == '/' && out != "/") out += '/';
   return FromUtf8(out);
 }
