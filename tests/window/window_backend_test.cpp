@@ -1,0 +1,177 @@
+// The window backend on a real X server, driven through UserInterface by
+// ui_driver and watched from outside: x_probe reports every window mapped,
+// xdotool presses keys and clicks, xwininfo tells where windows are.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "tests/test_support.h"
+#include "tests/window/x_session.h"
+
+namespace {
+
+using std::chrono::milliseconds;
+using std::chrono::seconds;
+
+constexpr milliseconds kAppear = seconds(20);
+// How long a window that is meant to stay is watched for closing by itself.
+constexpr milliseconds kStays = milliseconds(300);
+
+// The form's button "Wyjscie" at 536, 9, 75 x 25 in the client area.
+void ClickWyjscie(const Geometry& window) {
+  ClickAt(window.x + 536 + 75 / 2, window.y + 9 + 25 / 2);
+}
+
+// A message box's "OK" sits centred, 12 pixels above the bottom edge, 23 high.
+void ClickOk(const Geometry& box) { ClickAt(box.x + box.width / 2, box.y + box.height - 12 - 11); }
+
+class WindowBackend : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const char* display = std::getenv("DISPLAY");
+    ASSERT_TRUE(display != nullptr && *display != '\0')
+        << "DISPLAY is not set: run the tests under tests/xvfb (scripts/test does)";
+  }
+
+  // ui_driver in one mode, under x_probe, which reports its windows.
+  static std::unique_ptr<BackgroundProgram> StartDriver(const std::string& mode) {
+    return std::make_unique<BackgroundProgram>(std::vector<std::string>{
+        XProbeBinary(), "maps", "--timeout", "90", "--", UiDriverBinary(), mode});
+  }
+};
+
+TEST_F(WindowBackend, GoodRunEndsByItselfAndMapsNoWindow) {
+  auto driver = StartDriver("good");
+  const auto status = driver->Wait(seconds(30));
+  ASSERT_TRUE(status.has_value()) << driver->Transcript();
+  EXPECT_EQ(*status, 0) << driver->Transcript();
+  EXPECT_EQ(driver->LinesStartingWith("driver: loop ended").size(), 1u) << driver->Transcript();
+  // Nothing at all came on the screen, not even for a moment.
+  EXPECT_TRUE(driver->LinesStartingWith("map ").empty()) << driver->Transcript();
+  EXPECT_TRUE(VisibleWindowsNamed("^Etykiety$").empty());
+}
+
+TEST_F(WindowBackend, TwoPlainBoxesInOrderThenTheWindowUntilWyjscie) {
+  auto driver = StartDriver("refused");
+
+  // The first box, with no main window behind it.
+  const auto first = NextMappedWindow(*driver, kAppear);
+  ASSERT_TRUE(first) << driver->Transcript();
+  EXPECT_EQ(first->name, "Ui_driver");
+  EXPECT_TRUE(VisibleWindowsNamed("^Etykiety$").empty());
+  EXPECT_EQ(CopyToClipboard(first->id),
+            "---------------------------\n"
+            "Ui_driver\n"
+            "---------------------------\n"
+            "Unable to complete network request to host \"nohost\".\n"
+            "Failed to locate host machine.\n"
+            "---------------------------\n"
+            "OK\n"
+            "---------------------------\n");
+  const std::string first_shot = ArtifactDir() + "/driver-plain-box.png";
+  Screenshot(first_shot, first->id);
+  // No icon: where the error box has its stop sign, the plain box is background.
+  EXPECT_EQ(PixelColour(first_shot, 12 + 16, 12 + 4), "#C0C0C0");
+  PressKey(first->id, "Return");
+  ASSERT_TRUE(driver->NextLine("driver: first box closed", kAppear)) << driver->Transcript();
+
+  // The second box, after the first has gone; closed with its button.
+  const auto second = NextMappedWindow(*driver, kAppear);
+  ASSERT_TRUE(second) << driver->Transcript();
+  EXPECT_EQ(second->name, "Ui_driver");
+  EXPECT_NE(CopyToClipboard(second->id).find("\nBrak dostępu do bazy nohost:/db/test.fdb\n"),
+            std::string::npos);
+  ClickOk(WindowGeometry(second->id));
+  ASSERT_TRUE(driver->NextLine("driver: second box closed", kAppear)) << driver->Transcript();
+
+  // Then the main window, which stays.
+  const auto main = NextMappedWindow(*driver, kAppear);
+  ASSERT_TRUE(main) << driver->Transcript();
+  EXPECT_EQ(main->name, "Etykiety");
+  EXPECT_EQ(VisibleWindowsNamed("^Etykiety$"), std::vector<std::string>{main->id});
+  const Geometry geometry = WindowGeometry(main->id);
+  EXPECT_EQ(geometry.width, 624);
+  EXPECT_EQ(geometry.height, 222);
+  EXPECT_FALSE(driver->Wait(kStays)) << driver->Transcript();
+
+  ClickWyjscie(geometry);
+  const auto status = driver->Wait(seconds(20));
+  ASSERT_TRUE(status) << driver->Transcript();
+  EXPECT_EQ(*status, 0) << driver->Transcript();
+  EXPECT_TRUE(driver->NextLine("driver: loop ended", milliseconds(0))) << driver->Transcript();
+}
+
+TEST_F(WindowBackend, ErrorBoxHasTheStopIconAndTheWindowClosesOnlyWhenAsked) {
+  auto driver = StartDriver("error");
+  const auto box = NextMappedWindow(*driver, kAppear);
+  ASSERT_TRUE(box) << driver->Transcript();
+  EXPECT_EQ(box->name, "Ui_driver");
+  EXPECT_NE(CopyToClipboard(box->id).find("\nDynamic SQL Error\nSQL error code = -204\nTable "
+                                          "unknown\nNO_SUCH_TABLE\nAt line 1, column 15.\n"),
+            std::string::npos);
+  const std::string shot = ArtifactDir() + "/driver-error-box.png";
+  Screenshot(shot, box->id);
+  EXPECT_EQ(PixelColour(shot, 12 + 16, 12 + 4), "#C42B1C");
+  Screenshot(ArtifactDir() + "/driver-error-screen.png");
+  // Five lines of text: the box grows to hold them all.
+  const Geometry box_geometry = WindowGeometry(box->id);
+  EXPECT_GE(box_geometry.height, 5 * 12 + 12 + 23 + 12);
+  ClickOk(box_geometry);
+  ASSERT_TRUE(driver->NextLine("driver: error box closed", kAppear)) << driver->Transcript();
+
+  const auto main = NextMappedWindow(*driver, kAppear);
+  ASSERT_TRUE(main) << driver->Transcript();
+  EXPECT_EQ(main->name, "Etykiety");
+  // Escape is no way to close the form; the window manager's close box is.
+  PressKey(main->id, "Escape");
+  EXPECT_FALSE(driver->Wait(kStays)) << driver->Transcript();
+  CloseAsWindowManager(main->id);
+  const auto status = driver->Wait(seconds(20));
+  ASSERT_TRUE(status) << driver->Transcript();
+  EXPECT_EQ(*status, 0) << driver->Transcript();
+}
+
+TEST_F(WindowBackend, LongTextsWrapInsideTheScreen) {
+  auto driver = StartDriver("long");
+  const auto box = NextMappedWindow(*driver, kAppear);
+  ASSERT_TRUE(box) << driver->Transcript();
+  const Geometry geometry = WindowGeometry(box->id);
+  EXPECT_GE(geometry.x, 0);
+  EXPECT_LE(geometry.x + geometry.width, 1024);
+  EXPECT_LE(geometry.width, 600);
+  // 40 words and a 150-character path need several lines at that width.
+  EXPECT_GE(geometry.height, 12 + 5 * 12 + 14 + 23 + 12);
+  Screenshot(ArtifactDir() + "/driver-long-box.png", box->id);
+  EXPECT_NE(CopyToClipboard(box->id).find("/goes/on/and/on.fdb\n"), std::string::npos);
+  PressKey(box->id, "Escape");
+  const auto status = driver->Wait(seconds(20));
+  ASSERT_TRUE(status) << driver->Transcript();
+  EXPECT_EQ(*status, 0) << driver->Transcript();
+}
+
+TEST_F(WindowBackend, BusyCursorOnEveryWindowWhileBusyOnly) {
+  auto driver = StartDriver("busy");
+  const auto busy_box = NextMappedWindow(*driver, kAppear);
+  ASSERT_TRUE(busy_box) << driver->Transcript();
+  const Geometry busy_geometry = WindowGeometry(busy_box->id);
+  EXPECT_EQ(CursorAt(busy_geometry.x + 4, busy_geometry.y + 4), "watch");
+  PressKey(busy_box->id, "Return");
+
+  const auto idle_box = NextMappedWindow(*driver, kAppear);
+  ASSERT_TRUE(idle_box) << driver->Transcript();
+  const Geometry idle_geometry = WindowGeometry(idle_box->id);
+  EXPECT_NE(CursorAt(idle_geometry.x + 4, idle_geometry.y + 4), "watch");
+  PressKey(idle_box->id, "Return");
+
+  // Busy again when the main window comes on screen: it shows the wait cursor too.
+  const auto main = NextMappedWindow(*driver, kAppear);
+  ASSERT_TRUE(main) << driver->Transcript();
+  const Geometry main_geometry = WindowGeometry(main->id);
+  EXPECT_EQ(CursorAt(main_geometry.x + 100, main_geometry.y + 100), "watch");
+  ClickWyjscie(main_geometry);
+  const auto status = driver->Wait(seconds(20));
+  ASSERT_TRUE(status) << driver->Transcript();
+  EXPECT_EQ(*status, 0) << driver->Transcript();
+}
+
+}  // namespace

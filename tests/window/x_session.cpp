@@ -1,0 +1,234 @@
+#include "tests/window/x_session.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <sstream>
+
+#include "tests/test_support.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// Every helper tool call is bounded; none of them should take long.
+constexpr int kToolTimeoutS = 20;
+
+ProcessResult RunTool(const std::vector<std::string>& argv) {
+  const ProcessResult result = RunProgram(argv, {}, "", kToolTimeoutS);
+  std::string command;
+  for (const auto& arg : argv) command += arg + " ";
+  EXPECT_EQ(result.exit_status, 0) << command << "\n" << result.out << result.err;
+  return result;
+}
+
+std::string Xdotool() { return "/usr/bin/xdotool"; }
+
+}  // namespace
+
+BackgroundProgram::BackgroundProgram(const std::vector<std::string>& argv,
+                                     const std::map<std::string, std::string>& env) {
+  int out_pipe[2];
+  if (pipe(out_pipe) != 0) throw std::runtime_error("pipe failed");
+  const pid_t pid = fork();
+  if (pid < 0) throw std::runtime_error("fork failed");
+  if (pid == 0) {
+    dup2(out_pipe[1], 1);
+    dup2(out_pipe[1], 2);
+    close(out_pipe[0]);
+    close(out_pipe[1]);
+    const int null_fd = open("/dev/null", O_RDONLY);
+    dup2(null_fd, 0);
+    for (const auto& [name, value] : env) {
+      if (value.empty()) {
+        unsetenv(name.c_str());
+      } else {
+        setenv(name.c_str(), value.c_str(), 1);
+      }
+    }
+    std::vector<char*> args;
+    for (const auto& arg : argv) args.push_back(const_cast<char*>(arg.c_str()));
+    args.push_back(nullptr);
+    execv(args[0], args.data());
+    _exit(127);
+  }
+  close(out_pipe[1]);
+  pid_ = pid;
+  out_fd_ = out_pipe[0];
+}
+
+BackgroundProgram::~BackgroundProgram() {
+  if (!status_) {
+    kill(pid_, SIGKILL);
+    waitpid(pid_, nullptr, 0);
+  }
+  if (out_fd_ >= 0) close(out_fd_);
+}
+
+bool BackgroundProgram::ReadSome(Clock::time_point deadline) {
+  if (out_fd_ < 0) return false;
+  const auto left =
+      std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+  pollfd fd = {out_fd_, POLLIN, 0};
+  if (poll(&fd, 1, static_cast<int>(std::max<long long>(0, left))) <= 0) return true;
+  char buffer[4096];
+  const ssize_t n = read(out_fd_, buffer, sizeof buffer);
+  if (n <= 0) {
+    close(out_fd_);
+    out_fd_ = -1;
+    if (!pending_.empty()) lines_.push_back(std::move(pending_));
+    pending_.clear();
+    return false;
+  }
+  pending_.append(buffer, static_cast<size_t>(n));
+  size_t end;
+  while ((end = pending_.find('\n')) != std::string::npos) {
+    lines_.push_back(pending_.substr(0, end));
+    pending_.erase(0, end + 1);
+  }
+  return true;
+}
+
+std::optional<std::string> BackgroundProgram::NextLine(const std::string& prefix,
+                                                       std::chrono::milliseconds timeout) {
+  const auto deadline = Clock::now() + timeout;
+  while (true) {
+    for (; next_line_ < lines_.size(); ++next_line_) {
+      if (lines_[next_line_].rfind(prefix, 0) == 0) return lines_[next_line_++];
+    }
+    if (Clock::now() >= deadline || !ReadSome(deadline)) {
+      if (next_line_ < lines_.size()) continue;  // the last read may have brought it
+      return std::nullopt;
+    }
+  }
+}
+
+std::optional<int> BackgroundProgram::Wait(std::chrono::milliseconds timeout) {
+  const auto deadline = Clock::now() + timeout;
+  while (!status_) {
+    // Keep the pipe drained, so that the program never blocks on a full pipe.
+    const bool open = ReadSome(std::min(deadline, Clock::now() + std::chrono::milliseconds(50)));
+    int status = 0;
+    if (waitpid(pid_, &status, WNOHANG) == pid_) {
+      status_ = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+      while (ReadSome(Clock::now() + std::chrono::milliseconds(500))) {
+      }
+      break;
+    }
+    if (Clock::now() >= deadline) return std::nullopt;
+    if (!open) usleep(20000);
+  }
+  return status_;
+}
+
+std::vector<std::string> BackgroundProgram::LinesStartingWith(const std::string& prefix) const {
+  std::vector<std::string> found;
+  for (const auto& line : lines_) {
+    if (line.rfind(prefix, 0) == 0) found.push_back(line);
+  }
+  return found;
+}
+
+std::string BackgroundProgram::Transcript() const {
+  std::string text;
+  for (const auto& line : lines_) text += "  | " + line + "\n";
+  if (!pending_.empty()) text += "  | " + pending_ + "\n";
+  return text;
+}
+
+std::optional<MappedWindow> ParseMap(const std::string& line) {
+  std::istringstream in(line);
+  std::string word;
+  std::string size;
+  MappedWindow window;
+  if (!(in >> word >> window.id >> size) || word != "map") return std::nullopt;
+  if (std::sscanf(size.c_str(), "%dx%d", &window.width, &window.height) != 2) return std::nullopt;
+  std::getline(in >> std::ws, window.name);
+  return window;
+}
+
+std::optional<MappedWindow> NextMappedWindow(BackgroundProgram& program,
+                                             std::chrono::milliseconds timeout) {
+  const auto line = program.NextLine("map ", timeout);
+  if (!line) return std::nullopt;
+  return ParseMap(*line);
+}
+
+Geometry WindowGeometry(const std::string& id) {
+  const ProcessResult result = RunTool({"/usr/bin/xwininfo", "-id", id});
+  Geometry geometry;
+  std::istringstream in(result.out);
+  std::string line;
+  auto value = [](const std::string& text) { return std::atoi(text.substr(text.find(':') + 1).c_str()); };
+  while (std::getline(in, line)) {
+    if (line.find("Absolute upper-left X:") != std::string::npos) geometry.x = value(line);
+    if (line.find("Absolute upper-left Y:") != std::string::npos) geometry.y = value(line);
+    if (line.find("Width:") != std::string::npos) geometry.width = value(line);
+    if (line.find("Height:") != std::string::npos) geometry.height = value(line);
+  }
+  return geometry;
+}
+
+std::vector<std::string> VisibleWindowsNamed(const std::string& pattern) {
+  // xdotool search exits 1 when nothing matches.
+  const ProcessResult result = RunProgram(
+      {Xdotool(), "search", "--onlyvisible", "--name", pattern}, {}, "", kToolTimeoutS);
+  std::vector<std::string> ids;
+  std::istringstream in(result.out);
+  std::string id;
+  while (in >> id) ids.push_back(id);
+  return ids;
+}
+
+void PressKey(const std::string& id, const std::string& key) {
+  RunTool({Xdotool(), "windowfocus", "--sync", id});
+  // A separate call: chained after windowfocus, xdotool would send the key as
+  // a synthetic event, which is not what a keyboard does.
+  RunTool({Xdotool(), "key", "--clearmodifiers", key});
+}
+
+void ClickAt(int x, int y) {
+  RunTool({Xdotool(), "mousemove", "--sync", std::to_string(x), std::to_string(y)});
+  RunTool({Xdotool(), "click", "1"});
+}
+
+std::string CursorAt(int x, int y) {
+  std::string out = RunTool({XProbeBinary(), "cursor", std::to_string(x), std::to_string(y)}).out;
+  while (!out.empty() && out.back() == '\n') out.pop_back();
+  return out;
+}
+
+std::string CopyToClipboard(const std::string& id) {
+  PressKey(id, "ctrl+c");
+  return RunTool({XProbeBinary(), "clipboard"}).out;
+}
+
+void CloseAsWindowManager(const std::string& id) { RunTool({XProbeBinary(), "close", id}); }
+
+void Screenshot(const std::string& path, const std::string& window_id) {
+  RunTool({"/usr/bin/import", "-window", window_id, path});
+}
+
+std::string PixelColour(const std::string& png, int x, int y) {
+  const ProcessResult result =
+      RunTool({"/usr/bin/convert", png, "-crop",
+               "1x1+" + std::to_string(x) + "+" + std::to_string(y), "-depth", "8", "txt:-"});
+  // "0,0: (196,43,28)  #C42B1C  srgb(196,43,28)"
+  const size_t hash = result.out.find('#', result.out.find('\n'));
+  return hash == std::string::npos ? "" : result.out.substr(hash, 7);
+}
+
+std::string UiDriverBinary() { return UI_DRIVER_BINARY; }
+std::string XProbeBinary() { return X_PROBE_BINARY; }
+
+std::string ArtifactDir() {
+  const std::string dir = std::string(ETYKIETY_BUILD_DIR) + "/tests/window/screenshots";
+  std::filesystem::create_directories(dir);
+  return dir;
+}

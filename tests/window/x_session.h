@@ -1,0 +1,99 @@
+#pragma once
+
+#include <chrono>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+// Drives programs on the test's X display (tests/xvfb provides one) the way a
+// person would: xdotool for the pointer and the keyboard, xwininfo for where
+// windows are, x_probe for what those tools do not tell (windows mapped, the
+// cursor shown, the clipboard), ImageMagick's import for screenshots.
+
+/// A program running in the background, standard output and error merged into
+/// one stream that the test reads line by line. Killed and reaped when dropped.
+class BackgroundProgram {
+ public:
+  BackgroundProgram(const std::vector<std::string>& argv,
+                    const std::map<std::string, std::string>& env = {});
+  ~BackgroundProgram();
+  BackgroundProgram(const BackgroundProgram&) = delete;
+  BackgroundProgram& operator=(const BackgroundProgram&) = delete;
+
+  /// The next line, after the last one this returned, that starts with
+  /// `prefix`; nothing when none comes within `timeout`.
+  std::optional<std::string> NextLine(const std::string& prefix, std::chrono::milliseconds timeout);
+
+  /// Waits for the program to end: its exit status, or nothing when it is
+  /// still running after `timeout`.
+  std::optional<int> Wait(std::chrono::milliseconds timeout);
+
+  /// Every line read so far that starts with `prefix`, wherever NextLine stands.
+  std::vector<std::string> LinesStartingWith(const std::string& prefix) const;
+
+  /// Everything the program wrote so far, for failure messages.
+  std::string Transcript() const;
+
+ private:
+  // Reads what has arrived, waiting at most until `deadline`; false at end of output.
+  bool ReadSome(std::chrono::steady_clock::time_point deadline);
+
+  int pid_ = -1;
+  int out_fd_ = -1;
+  std::string pending_;
+  std::vector<std::string> lines_;
+  size_t next_line_ = 0;
+  std::optional<int> status_;
+};
+
+/// A top-level window as x_probe reported its map: "map ID WIDTHxHEIGHT NAME".
+struct MappedWindow {
+  std::string id;
+  int width = 0;
+  int height = 0;
+  std::string name;
+};
+std::optional<MappedWindow> ParseMap(const std::string& line);
+
+/// The next window the program under `x_probe maps` puts on the screen.
+std::optional<MappedWindow> NextMappedWindow(BackgroundProgram& program, std::chrono::milliseconds timeout);
+
+struct Geometry {
+  int x = 0;
+  int y = 0;
+  int width = 0;
+  int height = 0;
+};
+/// Where the window is on the screen and its size (xwininfo).
+Geometry WindowGeometry(const std::string& id);
+
+/// The visible windows whose name matches the regular expression (xdotool search).
+std::vector<std::string> VisibleWindowsNamed(const std::string& pattern);
+
+/// Gives the window the keyboard focus and types the key (xdotool key names).
+void PressKey(const std::string& id, const std::string& key);
+
+/// Moves the pointer to x,y and clicks the left button.
+void ClickAt(int x, int y);
+
+/// The cursor shown at x,y: "watch" for the wait cursor (x_probe cursor).
+std::string CursorAt(int x, int y);
+
+/// What a Ctrl+C in the window put on the clipboard.
+std::string CopyToClipboard(const std::string& id);
+
+/// Asks the window to close, as a window manager's close box does.
+void CloseAsWindowManager(const std::string& id);
+
+/// A screenshot of the whole screen, or of one window, as a PNG file.
+void Screenshot(const std::string& path, const std::string& window_id = "root");
+
+/// The colour of one pixel of a PNG file as ImageMagick writes it ("#RRGGBB").
+std::string PixelColour(const std::string& png, int x, int y);
+
+/// The build's tools.
+std::string UiDriverBinary();
+std::string XProbeBinary();
+/// The folder that keeps the tests' screenshots.
+std::string ArtifactDir();
