@@ -1,0 +1,237 @@
+#include "export/label_file_writer.h"
+
+#include <array>
+#include <bit>
+#include <charconv>
+#include <cstring>
+#include <vector>
+
+#include "export/value_formatting.h"
+#include "platform/failure.h"
+#include "platform/file.h"
+
+namespace {
+
+constexpr size_t kWriteChunk = 1 << 20;
+
+constexpr std::array<std::u16string_view, 18> kRecodedMarkers = {
+    u"_ROS", u"_UKR", u"_1R", u"_1U", u"_2R", u"_2U", u"_3R", u"_3U", u"_4R",
+    u"_4U",  u"_5R",  u"_5U", u"_6R", u"_6U", u"_7R", u"_7U", u"_8R", u"_8U"};
+
+std::u16string UpperCaseAsciiLetters(std::u16string_view name) {
+  std::u16string upper(name);
+  for (auto& c : upper) {
+    if (c >= u'a' && c <= u'z') c = static_cast<char16_t>(c - (u'a' - u'A'));
+  }
+  return upper;
+}
+
+// How an included field's entry is made, decided once per export.
+enum class EntryKind { kText, kRecodedText, kInteger, kNumber, kDate, kDateTime, kEmpty };
+
+struct Column {
+  int source;  // the field that a lookup by this field's own name finds
+  EntryKind kind;
+};
+
+EntryKind KindOf(const FieldInfo& field) {
+  switch (field.type) {
+    case FieldType::ftString:
+    case FieldType::ftWideString:
+      return IsRecodedFieldName(field.name) ? EntryKind::kRecodedText : EntryKind::kText;
+    case FieldType::ftSmallint:
+    case FieldType::ftInteger:
+      return EntryKind::kInteger;
+    case FieldType::ftFloat:
+    case FieldType::ftCurrency:
+    case FieldType::ftBCD:
+      return EntryKind::kNumber;
+    case FieldType::ftDate:
+      return EntryKind::kDate;
+    case FieldType::ftDateTime:
+    case FieldType::ftTimeStamp:
+      return EntryKind::kDateTime;
+    default:
+      return EntryKind::kEmpty;
+  }
+}
+
+void AppendInteger(int64_t value, std::u16string& line) {
+  char digits[24];
+  const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+  for (const char* p = digits; p != end; ++p) line += static_cast<char16_t>(*p);
+}
+
+// A text field's value with every ";" replaced by a space.
+void AppendWithoutSeparators(const RowSource& rows, int field, std::u16string& line) {
+  const size_t start = line.size();
+  rows.AppendString(field, line);
+  for (size_t i = start; i < line.size(); ++i) {
+    if (line[i] == u';') line[i] = u' ';
+  }
+}
+
+// The first copy: each line in the ANSI code page with CR LF, gathered into
+// large writes.
+class FirstCopy {
+ public:
+  FirstCopy(const std::u16string& path, const CodePage& ansi)
+      : file_(OutputFile::Create(path)), ansi_(ansi) {
+    buffer_.reserve(kWriteChunk);
+  }
+
+  void WriteLine(std::u16string_view line) {
+    buffer_ += ansi_.Encode(line);
+    buffer_ += "\r\n";
+    if (buffer_.size() >= kWriteChunk) Flush();
+  }
+
+  void Close() {
+    Flush();
+    file_.Close();
+  }
+
+ private:
+  void Flush() {
+    file_.Write(buffer_);
+    buffer_.clear();
+  }
+
+  OutputFile file_;
+  const CodePage& ansi_;
+  std::string buffer_;
+};
+
+void AppendUtf16Le(std::u16string_view text, std::string& bytes) {
+  const size_t start = bytes.size();
+  bytes.resize(start + text.size() * 2);
+  char* out = bytes.data() + start;
+  if constexpr (std::endian::native == std::endian::little) {
+    std::memcpy(out, text.data(), text.size() * 2);
+  } else {
+    for (char16_t c : text) {
+      *out++ = static_cast<char>(c & 0xFF);
+      *out++ = static_cast<char>(c >> 8);
+    }
+  }
+}
+
+// Leaves an empty file where a failed job had started the label file.
+void EmptyFile(const std::u16string& path) noexcept {
+  try {
+    OutputFile::Create(path).Close();
+  } catch (const Failure&) {
+    // The file could not be emptied; the failure being reported matters more.
+  }
+}
+
+}  // namespace
+
+bool IsRecodedFieldName(std::u16string_view name) {
+  for (auto marker : kRecodedMarkers) {
+    if (name.find(marker) != std::u16string_view::npos) return true;
+  }
+  return false;
+}
+
+bool IsExcludedFieldName(std::u16string_view name) {
+  return UpperCaseAsciiLetters(name) == u"ILOSC";
+}
+
+void ExportLabelFile(const LabelExport& job, RowSource& rows, const std::u16string& dest_path,
+                     const std::u16string& scratch_path_in) {
+  const std::u16string scratch_path = scratch_path_in;
+  job.memo1.lines.clear();
+  bool created = false;
+  bool busy = false;
+  try {
+    FirstCopy first_copy(dest_path, job.ansi);
+    created = true;
+    job.ui.SetBusyCursor(true);
+    busy = true;
+    rows.First();
+
+    std::vector<Column> columns;
+    std::u16string line;
+    for (int i = 0; i < rows.FieldCount(); ++i) {
+      const FieldInfo& field = rows.Field(i);
+      if (IsExcludedFieldName(field.name)) continue;
+      const int source = rows.FieldByName(field.name);
+      columns.push_back({source, KindOf(rows.Field(source))});
+      if (columns.size() > 1) line += u';';
+      line += UpperCaseAsciiLetters(field.name);
+    }
+    first_copy.WriteLine(line);
+    job.memo1.lines.push_back(line);
+
+    int label_count_field = -1;
+    while (!rows.Eof()) {
+      line.clear();
+      // The lookup's first-match result cannot change while the query is open.
+      if (label_count_field < 0) label_count_field = rows.FieldByName(u"ILE_ETYK");
+      if (rows.AsInteger(label_count_field) > 0) {
+        for (size_t c = 0; c < columns.size(); ++c) {
+          if (c > 0) line += u';';
+          const int field = columns[c].source;
+          switch (columns[c].kind) {
+            case EntryKind::kText:
+              AppendWithoutSeparators(rows, field, line);
+              break;
+            case EntryKind::kRecodedText: {
+              std::u16string text;
+              AppendWithoutSeparators(rows, field, text);
+              line += RecodeCyrillic(text, scratch_path, job.ansi, job.memo2);
+              break;
+            }
+            case EntryKind::kInteger:
+              AppendInteger(rows.AsInteger(field), line);
+              break;
+            case EntryKind::kNumber:
+              line += FloatToDotStr(static_cast<double>(rows.AsCurrency(field)) / 10000.0,
+                                    job.settings);
+              break;
+            case EntryKind::kDate:
+              line += DateToDottedStr(u".", rows.AsDateTime(field));
+              break;
+            case EntryKind::kDateTime:
+              line += DateTimeToLocaleStr(rows.AsDateTime(field), job.settings);
+              break;
+            case EntryKind::kEmpty:
+              break;
+          }
+        }
+        first_copy.WriteLine(line);
+        job.memo1.lines.push_back(line);
+      }
+      rows.Next();
+    }
+    first_copy.Close();
+    rows.First();
+    job.ui.SetBusyCursor(false);
+  } catch (...) {
+    if (busy) job.ui.SetBusyCursor(false);
+    if (created) EmptyFile(dest_path);
+    throw;
+  }
+}
+
+void SaveLabelFile(const LineBuffer& memo1, const std::u16string& dest_path) {
+  OutputFile file = OutputFile::Create(dest_path);
+  try {
+    std::string bytes = "\xFF\xFE";
+    bytes.reserve(kWriteChunk + 4096);
+    for (const auto& line : memo1.lines) {
+      AppendUtf16Le(line, bytes);
+      AppendUtf16Le(u"\r\n", bytes);
+      if (bytes.size() >= kWriteChunk) {
+        file.Write(bytes);
+        bytes.clear();
+      }
+    }
+    file.Write(bytes);
+    file.Close();
+  } catch (...) {
+    EmptyFile(dest_path);
+    throw;
+  }
+}

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <string>
+
+#include "db/row_source.h"
+#include "export/cyrillic_recovery.h"
+#include "export/line_buffer.h"
+#include "platform/code_page.h"
+#include "platform/format_settings.h"
+#include "platform/user_interface.h"
+
+/// What an export works with besides the row source: the ANSI code page, the
+/// format settings, the user interface for the busy cursor, and the two hidden
+/// memos (the line buffer and the recoding text buffer).
+struct LabelExport {
+  const CodePage& ansi;
+  const FormatSettings& settings;
+  UserInterface& ui;
+  LineBuffer& memo1;
+  TextBuffer& memo2;
+};
+
+/// Builds the lines of the label data file in the line buffer from the row
+/// source and writes them to `dest_path` as a first copy in the ANSI code page.
+/// A failure is passed on after the cursor is reset and the first copy is cut
+/// to 0 bytes, so that no partly written label file stays behind.
+void ExportLabelFile(const LabelExport& job, RowSource& rows, const std::u16string& dest_path,
+                     const std::u16string& scratch_path);
+
+/// Writes the line buffer to `dest_path` as UTF-16LE with a byte-order mark and
+/// CR LF after every line. Throws Failure "Cannot create file ..." or "Stream
+/// write error"; after a failed write the file is cut to 0 bytes.
+void SaveLabelFile(const LineBuffer& memo1, const std::u16string& dest_path);
+
+/// True when a field of this name holds Russian or Ukrainian text (one of the
+/// markers _ROS, _UKR, _1R, _1U ... _8R, _8U, with letter case).
+bool IsRecodedFieldName(std::u16string_view name);
+
+/// True when a field of this name is left out of the label file: ILOSC, with
+/// the letters a to z upper-cased.
+bool IsExcludedFieldName(std::u16string_view name);

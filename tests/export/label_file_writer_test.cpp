@@ -1,0 +1,193 @@
+#include "export/label_file_writer.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/failure.h"
+#include "platform/utf.h"
+#include "tests/export/memory_row_source.h"
+#include "tests/test_support.h"
+
+namespace {
+
+using namespace std::string_literals;
+using Cell = MemoryRowSource::Cell;
+const Cell kNull{};
+
+// Records the cursor changes the export asks for.
+class RecordingUserInterface : public UserInterface {
+ public:
+  void RunMessageLoop(const std::function<void()>& on_show) override { on_show(); }
+  void CloseMainWindow() override {}
+  void ShowMessage(const std::u16string&, const std::u16string&) override {}
+  void ShowError(const std::u16string&, const std::u16string&) override {}
+  void SetBusyCursor(bool busy) override { cursor.push_back(busy); }
+  std::vector<bool> cursor;
+};
+
+FormatSettings OddSettings() {
+  FormatSettings settings;
+  settings.DecimalSeparator = u',';
+  settings.DateSeparator = u'-';
+  settings.TimeSeparator = u'.';
+  settings.ShortDateFormat = u"dd/mm/yyyy";
+  settings.LongTimeFormat = u"hh:nn:ss";
+  return settings;
+}
+
+class LabelFileWriterTest : public ::testing::Test {
+ protected:
+  void Export(RowSource& rows, const std::u16string& dest) {
+    const LabelExport job{CodePage::ForNumber(1250), settings_, ui_, memo1_, memo2_};
+    ExportLabelFile(job, rows, dest, scratch_);
+  }
+  std::u16string Path(const std::string& name) const { return FromUtf8(dir_.File(name)); }
+
+  TempDir dir_;
+  FormatSettings settings_ = OddSettings();
+  RecordingUserInterface ui_;
+  LineBuffer memo1_;
+  TextBuffer memo2_;
+  std::u16string scratch_ = Path("scratch.txt");
+};
+
+FieldInfo F(std::u16string name, FieldType type) { return FieldInfo{std::move(name), type}; }
+
+// 15 March 2024 and the same day at 08:05:09.
+constexpr double kDay = 45366.0;
+constexpr double kDayAndTime = 45366.0 + (8 * 3600 + 5 * 60 + 9) / 86400.0;
+
+TEST_F(LabelFileWriterTest, WritesHeaderAndLabelledRowsByFieldType) {
+  // Bytes C0 E1 E2 stored in a NONE column arrive decoded with 1250.
+  const std::u16string cyrillic_as_1250 = u"\u0154\u00e1\u00e2";
+  MemoryRowSource rows(
+      {F(u"NAZWA", FieldType::ftWideString), F(u"ILOSC", FieldType::ftInteger),
+       F(u"ILE_ETYK", FieldType::ftInteger), F(u"CENA", FieldType::ftBCD),
+       F(u"WAGA", FieldType::ftFloat), F(u"DATA", FieldType::ftDate),
+       F(u"WYDRUK", FieldType::ftDateTime), F(u"KOD", FieldType::ftLargeint),
+       F(u"SKLAD_1R", FieldType::ftWideString), F(u"nazwa_ros", FieldType::ftWideString),
+       F(u"OPIS_8U", FieldType::ftWideString)},
+      {
+          {u"a;b", int64_t{5}, int64_t{3}, 12.5, 0.03125, kDay, kDayAndTime, int64_t{7},
+           cyrillic_as_1250, cyrillic_as_1250, u"x;\u0154"},
+          {u"zero", int64_t{1}, int64_t{0}, 1.0, 1.0, kDay, kDay, kNull, u"", u"", u""},
+          {u"minus", int64_t{1}, int64_t{-2}, 1.0, 1.0, kDay, kDay, kNull, u"", u"", u""},
+          {u"null", int64_t{1}, kNull, 1.0, 1.0, kDay, kDay, kNull, u"", u"", u""},
+          {kNull, kNull, int64_t{1}, kNull, kNull, kNull, kNull, kNull, kNull, kNull, kNull},
+      });
+  const std::u16string dest = Path("out.csv");
+  Export(rows, dest);
+
+  const std::vector<std::u16string> expected = {
+      u"NAZWA;ILE_ETYK;CENA;WAGA;DATA;WYDRUK;KOD;SKLAD_1R;NAZWA_ROS;OPIS_8U",
+      u"a b;3;12.5;0.0312;2024.03.15;15-03-2024 08.05.09;;\u0410\u0431\u0432;"
+      u"\u0154\u00e1\u00e2;x \u0410",
+      u";1;0;0;    .  .  ;30-12-1899;;;;",
+  };
+  EXPECT_EQ(memo1_.lines, expected);
+  EXPECT_EQ(rows.CurrentRow(), 0u) << "the row source is back on its first row";
+  EXPECT_EQ(ui_.cursor, (std::vector<bool>{true, false}));
+  // The scratch file holds the last recoded value: OPIS_8U of the last labelled row.
+  EXPECT_EQ(ReadFileBytes(dir_.File("scratch.txt")), "");
+
+  // The first copy: the same lines in the ANSI code page, CR LF, no mark.
+  std::string first_copy;
+  for (const auto& line : expected) first_copy += CodePage::ForNumber(1250).Encode(line) + "\r\n";
+  EXPECT_EQ(ReadFileBytes(dir_.File("out.csv")), first_copy);
+
+  SaveLabelFile(memo1_, dest);
+  std::u16string text;
+  for (const auto& line : expected) text += line + u"\r\n";
+  EXPECT_EQ(ReadFileBytes(dir_.File("out.csv")), "\xFF\xFE" + Utf16Le(text));
+}
+
+TEST_F(LabelFileWriterTest, EmptyResultGivesMarkHeaderAndLineEnd) {
+  MemoryRowSource rows({F(u"Ilosc", FieldType::ftInteger), F(u"ile_etyk", FieldType::ftInteger)},
+                       {});
+  const std::u16string dest = Path("out.csv");
+  Export(rows, dest);
+  SaveLabelFile(memo1_, dest);
+  EXPECT_EQ(ReadFileBytes(dir_.File("out.csv")), "\xFF\xFE" + Utf16Le(u"ILE_ETYK\r\n"));
+}
+
+TEST_F(LabelFileWriterTest, LineBreaksAndNulInsideTextsAreKept) {
+  MemoryRowSource rows(
+      {F(u"ILE_ETYK", FieldType::ftInteger), F(u"OPIS", FieldType::ftWideString)},
+      {{int64_t{1}, u"a\r\nb\0c"s}, {int64_t{1}, u"d"}});
+  const std::u16string dest = Path("out.csv");
+  Export(rows, dest);
+  SaveLabelFile(memo1_, dest);
+  EXPECT_EQ(ReadFileBytes(dir_.File("out.csv")),
+            "\xFF\xFE" + Utf16Le(u"ILE_ETYK;OPIS\r\n1;a\r\nb\0c\r\n1;d\r\n"s));
+}
+
+TEST_F(LabelFileWriterTest, FailuresEndTheExportAndLeaveAnEmptyFile) {
+  const std::u16string dest = Path("out.csv");
+  {
+    SCOPED_TRACE("rows but no ILE_ETYK");
+    MemoryRowSource rows({F(u"NAZWA", FieldType::ftWideString)}, {{u"x"}});
+    try {
+      Export(rows, dest);
+      FAIL() << "no failure";
+    } catch (const Failure& failure) {
+      EXPECT_EQ(failure.Message(), u"IBQuery1: Field 'ILE_ETYK' not found");
+    }
+    EXPECT_EQ(memo1_.lines, std::vector<std::u16string>{u"NAZWA"});
+    EXPECT_TRUE(FileExists(dir_.File("out.csv")));
+    EXPECT_EQ(ReadFileBytes(dir_.File("out.csv")), "");
+    EXPECT_EQ(ui_.cursor, (std::vector<bool>{true, false}));
+  }
+  {
+    SCOPED_TRACE("a marked column with an unwritable scratch file");
+    scratch_ = Path("missing/scratch.txt");
+    MemoryRowSource rows({F(u"ILE_ETYK", FieldType::ftInteger), F(u"A_1U", FieldType::ftWideString)},
+                         {{int64_t{1}, u"x"}});
+    try {
+      Export(rows, dest);
+      FAIL() << "no failure";
+    } catch (const Failure& failure) {
+      EXPECT_EQ(failure.Message(), u"Cannot create file \"" + scratch_ +
+                                       u"\". No such file or directory");
+    }
+    EXPECT_EQ(memo1_.lines, std::vector<std::u16string>{u"ILE_ETYK;A_1U"});
+    EXPECT_EQ(ReadFileBytes(dir_.File("out.csv")), "");
+  }
+  {
+    SCOPED_TRACE("a destination in a missing folder");
+    const std::u16string missing = Path("missing/out.csv");
+    MemoryRowSource rows({F(u"ILE_ETYK", FieldType::ftInteger)}, {{int64_t{1}}});
+    const std::u16string message =
+        u"Cannot create file \"" + missing + u"\". No such file or directory";
+    try {
+      Export(rows, missing);
+      FAIL() << "no failure";
+    } catch (const Failure& failure) {
+      EXPECT_EQ(failure.Message(), message);
+    }
+    EXPECT_TRUE(memo1_.lines.empty());
+    try {
+      SaveLabelFile(memo1_, missing);
+      FAIL() << "no failure";
+    } catch (const Failure& failure) {
+      EXPECT_EQ(failure.Message(), message);
+    }
+    EXPECT_FALSE(FileExists(dir_.File("missing")));
+  }
+}
+
+TEST(LabelFieldNames, RecodingMarkersAndExclusion) {
+  for (auto name : {u"SKLAD_3R", u"NAZWA_ROS", u"X_UKR_Y", u"A_8U", u"_1RX"}) {
+    EXPECT_TRUE(IsRecodedFieldName(name)) << ToUtf8(name);
+  }
+  for (auto name : {u"sklad_3r", u"NAZWA_RO", u"A_9U", u"A_0R", u"SKLAD_1"}) {
+    EXPECT_FALSE(IsRecodedFieldName(name)) << ToUtf8(name);
+  }
+  EXPECT_TRUE(IsExcludedFieldName(u"ILOSC"));
+  EXPECT_TRUE(IsExcludedFieldName(u"Ilosc"));
+  EXPECT_FALSE(IsExcludedFieldName(u"ILOSC_"));
+  EXPECT_FALSE(IsExcludedFieldName(u"I\u0141OSC"));
+}
+
+}  // namespace
