@@ -35,6 +35,8 @@ class RowSource {
 
   /// Values of the current row; each throws Failure where the field has no such form.
   virtual std::u16string AsString(int field) const = 0;
+  /// Appends AsString(field) to out; a row source may do it without a temporary.
+  virtual void AppendString(int field, std::u16string& out) const { out += AsString(field); }
   virtual int32_t AsInteger(int field) const = 0;
   virtual CurrencyValue AsCurrency(int field) const = 0;
   virtual DateTimeValue AsDateTime(int field) const = 0;
