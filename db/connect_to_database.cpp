@@ -1,0 +1,44 @@
+#include "db/connect_to_database.h"
+
+#include <exception>
+
+#include "platform/failure.h"
+#include "platform/utf.h"
+
+bool ConnectToDatabase(Database& database, Transaction& transaction, UserInterface& ui,
+                       const std::u16string& caption, const std::u16string& host,
+                       const std::u16string& path, const std::u16string& role,
+                       const std::u16string& login, const std::u16string& password) {
+  transaction.MakeInactive();
+  if (database.Connected()) DisconnectDatabase(database);
+
+  database.SetDatabaseName(host + u":" + path);
+  std::vector<std::u16string>& params = database.Params();
+  params.clear();
+  params.push_back(u"user_name=" + login);
+  params.push_back(u"password=" + password);
+  // Exactly "SYSDBA", letter case included, attaches without a role.
+  if (login != u"SYSDBA") {
+    params.push_back(u"sql_role_name=" + (role.empty() ? std::u16string(u"ADMINISTRATOR") : role));
+  }
+
+  std::u16string message;
+  try {
+    database.Open();
+  } catch (const Failure& failure) {
+    message = failure.Message();
+  } catch (const std::exception& failure) {
+    message = FromUtf8(failure.what());
+  }
+  if (database.Connected()) {
+    transaction.StartTransaction();
+    return true;
+  }
+  ui.ShowMessage(caption, message);
+  ui.ShowMessage(caption, u"Brak dostępu do bazy " + database.DatabaseName());
+  return false;
+}
+
+void DisconnectDatabase(Database& database) {
+  if (database.Connected()) database.Close();
+}

@@ -1,0 +1,96 @@
+#include "db/database.h"
+
+#include <algorithm>
+#include <climits>
+
+#include "db/attach_request.h"
+#include "db/client_functions.h"
+#include "db/database_error.h"
+#include "db/query.h"
+#include "db/status_vector.h"
+#include "db/transaction.h"
+
+namespace {
+
+constexpr size_t kInfoReplyBytes = 512;
+
+template <class T>
+void Remove(std::vector<T*>& list, T* item) {
+  list.erase(std::remove(list.begin(), list.end(), item), list.end());
+}
+
+}  // namespace
+
+Database::Database(const ClientLibrary& library, const CodePage& code_page)
+    : library_(library), code_page_(code_page) {}
+
+Database::~Database() {
+  try {
+    Close();
+  } catch (...) {
+    // Destruction cannot report; Close() already left the connection detached.
+  }
+}
+
+void Database::Open() {
+  if (Connected()) throw ClientError(u"Cannot perform operation -- DB is currently open");
+  if (database_name_.empty()) throw ClientError(u"Database name is missing");
+
+  const std::string request = BuildAttachRequest(params_, code_page_);
+  const std::string name = code_page_.Encode(database_name_);
+  if (name.size() > SHRT_MAX) throw ClientError(u"Database name is too long");
+
+  const ClientFunctions& api = library_.Functions();
+  StatusVector status;
+  ClientHandle handle{};
+  api.isc_attach_database(status.Get(), static_cast<short>(name.size()), name.data(), &handle,
+                          static_cast<short>(request.size()), request.data());
+  if (status.Failed()) throw MakeServerError(api, code_page_, status);
+  handle_ = handle;
+
+  const ISC_SCHAR item = isc_info_db_sql_dialect;
+  ISC_SCHAR reply[kInfoReplyBytes] = {};
+  StatusVector info_status;
+  api.isc_database_info(info_status.Get(), &handle_, 1, &item, static_cast<short>(sizeof reply),
+                        reply);
+  if (info_status.Failed()) {
+    ServerError error = MakeServerError(api, code_page_, info_status);
+    StatusVector ignored;
+    api.isc_detach_database(ignored.Get(), &handle_);
+    handle_ = {};
+    throw error;
+  }
+  // A server too old to know the item answers without it: such a server
+  // speaks dialect 1 only.
+  int dialect = 1;
+  if (reply[0] == isc_info_db_sql_dialect) {
+    const auto length = static_cast<short>(api.isc_vax_integer(reply + 1, 2));
+    dialect = static_cast<int>(api.isc_vax_integer(reply + 3, length));
+  }
+  if (dialect < sql_dialect_) sql_dialect_ = dialect;
+}
+
+void Database::Close() {
+  if (!Connected()) return;
+  for (Query* query : queries_) query->Close();
+  for (Transaction* transaction : transactions_) transaction->EndByDefaultAction();
+
+  const ClientFunctions& api = library_.Functions();
+  StatusVector status;
+  api.isc_detach_database(status.Get(), &handle_);
+  if (status.Failed()) {
+    ServerError error = MakeServerError(api, code_page_, status);
+    // Closed by force: one more try whose outcome does not matter, and the
+    // handle is given up either way.
+    StatusVector ignored;
+    api.isc_detach_database(ignored.Get(), &handle_);
+    handle_ = {};
+    throw error;
+  }
+  handle_ = {};
+}
+
+void Database::Register(Transaction* transaction) { transactions_.push_back(transaction); }
+void Database::Unregister(Transaction* transaction) { Remove(transactions_, transaction); }
+void Database::Register(Query* query) { queries_.push_back(query); }
+void Database::Unregister(Query* query) { Remove(queries_, query); }

@@ -1,0 +1,95 @@
+#include "db/field_mapping.h"
+
+namespace {
+
+// The classic statement description carries no precision: these are the
+// widest each integer storage can hold.
+int DeclaredPrecision(int type) {
+  switch (type) {
+    case sql_type::kShort:
+      return 4;
+    case sql_type::kLong:
+      return 9;
+    default:
+      return 18;
+  }
+}
+
+FieldInfo Scaled(FieldType type, int column_type, int scale, bool plus_one) {
+  FieldInfo field;
+  field.type = type;
+  field.size = -scale;
+  field.precision = DeclaredPrecision(column_type);
+  if (plus_one && field.precision == -scale) field.precision += 1;
+  return field;
+}
+
+FieldInfo Plain(FieldType type, int size = 0) {
+  FieldInfo field;
+  field.type = type;
+  field.size = size;
+  return field;
+}
+
+}  // namespace
+
+int BytesPerCharacter(int character_set, std::string_view relation_name) {
+  switch (character_set) {
+    case 3:  // UNICODE_FSS; the system relations keep their names in it one byte wide
+      return relation_name.starts_with("RDB$") ? 1 : 3;
+    case 5:
+    case 6:
+    case 8:
+    case 44:
+    case 56:
+    case 57:
+    case 64:
+      return 2;
+    case 59:
+      return 4;
+    default:
+      return 1;
+  }
+}
+
+FieldInfo MapColumn(const ColumnDescription& column, int dialect) {
+  const int scale = column.scale;
+  switch (column.sql_type) {
+    case sql_type::kVarying:
+    case sql_type::kText: {
+      FieldInfo field = Plain(
+          FieldType::ftWideString,
+          column.length / BytesPerCharacter(column.sub_type & 0xFF, column.relation_name));
+      field.fixed_length = column.sql_type == sql_type::kText;
+      return field;
+    }
+    case sql_type::kDouble:
+    case sql_type::kFloat:
+      return Plain(FieldType::ftFloat);
+    case sql_type::kShort:
+      if (scale == 0) return Plain(FieldType::ftSmallint);
+      return Scaled(FieldType::ftBCD, column.sql_type, scale, true);
+    case sql_type::kLong:
+      if (scale == 0) return Plain(FieldType::ftInteger);
+      if (scale >= -4) return Scaled(FieldType::ftBCD, column.sql_type, scale, true);
+      if (dialect == 1) return Plain(FieldType::ftFloat);
+      return Scaled(FieldType::ftFMTBcd, column.sql_type, scale, true);
+    case sql_type::kInt64:
+      if (scale == 0) return Plain(FieldType::ftLargeint);
+      if (scale >= -4) return Scaled(FieldType::ftBCD, column.sql_type, scale, false);
+      return Scaled(FieldType::ftFMTBcd, column.sql_type, scale, true);
+    case sql_type::kTimestamp:
+      return Plain(FieldType::ftDateTime);
+    case sql_type::kTime:
+      return Plain(FieldType::ftTime);
+    case sql_type::kDate:
+      return Plain(FieldType::ftDate);
+    case sql_type::kBlob:
+      return Plain(column.sub_type == 1 ? FieldType::ftMemo : FieldType::ftBlob, 8);
+    case sql_type::kBoolean:
+    case sql_type::kFirebirdBoolean:
+      return Plain(FieldType::ftBoolean);
+    default:
+      return Plain(FieldType::ftUnknown);
+  }
+}

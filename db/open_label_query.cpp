@@ -1,0 +1,44 @@
+#include "db/open_label_query.h"
+
+#include <string>
+
+#include "db/database_error.h"
+#include "db/integer_text.h"
+#include "db/transaction.h"
+
+namespace {
+
+bool IsLetter(char16_t c) { return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z'); }
+
+}  // namespace
+
+bool IsPlainIdentifier(std::u16string_view text) {
+  if (text.empty() || !IsLetter(text[0])) return false;
+  for (char16_t c : text.substr(1)) {
+    if (!IsLetter(c) && !(c >= u'0' && c <= u'9') && c != u'_' && c != u'$') return false;
+  }
+  return true;
+}
+
+void OpenLabelQuery(Query& query, std::u16string_view operation_code,
+                    std::u16string_view package_number) {
+  // The code goes into the statement unquoted, so nothing but a name may pass.
+  if (!IsPlainIdentifier(operation_code)) {
+    throw ClientError(u"Operation code '" + std::u16string(operation_code) +
+                      u"' is not the name of a relation or procedure");
+  }
+  Transaction& transaction = query.GetTransaction();
+  transaction.MakeInactive();
+  transaction.StartTransaction();
+  query.Close();
+  query.SetSql(u"");
+
+  const std::u16string code(operation_code);
+  if (code.find(u"P_DANE") != std::u16string::npos) {
+    query.SetSql(u"select * from " + code + u"(:NR_PACZKI, 0)");
+    query.SetParamInteger(u"NR_PACZKI", TextToInteger(package_number));
+  } else {
+    query.SetSql(u"select * from " + code);
+  }
+  query.Open();
+}

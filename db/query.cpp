@@ -1,0 +1,636 @@
+#include "db/query.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <ctime>
+#include <new>
+#include <utility>
+
+#include "db/client_functions.h"
+#include "db/database.h"
+#include "db/database_error.h"
+#include "db/field_mapping.h"
+#include "db/ignore_case.h"
+#include "db/integer_text.h"
+#include "db/number_text.h"
+#include "db/status_vector.h"
+#include "db/transaction.h"
+
+namespace {
+
+constexpr ISC_STATUS kEndOfData = 100;
+constexpr int kFirstDescribeColumns = 32;
+
+template <class T>
+T Load(const std::byte* at) {
+  T value;
+  std::memcpy(&value, at, sizeof value);
+  return value;
+}
+
+/// An XSQLDA with room for a number of columns. The C layout declares one
+/// column and is allocated longer, so columns are reached by pointer.
+class SqlDescriptor {
+ public:
+  explicit SqlDescriptor(int room) { Allocate(room); }
+
+  void Allocate(int room) {
+    const size_t bytes = sizeof(XSQLDA) + static_cast<size_t>(room - 1) * sizeof(XSQLVAR);
+    storage_ = std::make_unique<std::byte[]>(bytes);
+    descriptor_ = new (storage_.get()) XSQLDA{};
+    descriptor_->version = SQLDA_VERSION1;
+    descriptor_->sqln = static_cast<ISC_SHORT>(room);
+  }
+
+  XSQLDA* Get() const { return descriptor_; }
+  int Room() const { return descriptor_->sqln; }
+  int Count() const { return descriptor_->sqld; }
+  XSQLVAR& Var(int index) const { return *(&descriptor_->sqlvar[0] + index); }
+
+ private:
+  std::unique_ptr<std::byte[]> storage_;
+  XSQLDA* descriptor_ = nullptr;
+};
+
+// Days from 1 March of year 0 style civil counting (proleptic Gregorian).
+int64_t DaysFromCivil(int64_t year, int64_t month, int64_t day) {
+  year -= month <= 2 ? 1 : 0;
+  const int64_t era = (year >= 0 ? year : year - 399) / 400;
+  const int64_t year_of_era = year - era * 400;
+  const int64_t day_of_year = (153 * (month + (month > 2 ? -3 : 9)) + 2) / 5 + day - 1;
+  const int64_t day_of_era = year_of_era * 365 + year_of_era / 4 - year_of_era / 100 + day_of_year;
+  return era * 146097 + day_of_era;
+}
+
+double DaySerial(const std::tm& parts) {
+  static const int64_t kEpoch = DaysFromCivil(1899, 12, 30);
+  return static_cast<double>(DaysFromCivil(parts.tm_year + 1900LL, parts.tm_mon + 1LL, parts.tm_mday) -
+                             kEpoch);
+}
+
+double TimeFraction(const std::tm& parts) {
+  return (parts.tm_hour * 3600.0 + parts.tm_min * 60.0 + parts.tm_sec) / 86400.0;
+}
+
+// Before 30 December 1899 the day counts down while the time still adds.
+double CombineDateTime(double day, double time) { return day >= 0 ? day + time : day - time; }
+
+double RoundHalfEven(double value) {
+  const double floor = std::floor(value);
+  const double fraction = value - floor;
+  if (fraction > 0.5) return floor + 1;
+  if (fraction < 0.5) return floor;
+  return std::fmod(floor, 2.0) == 0 ? floor : floor + 1;
+}
+
+int64_t DivideHalfEven(int64_t value, int64_t divisor) {
+  int64_t quotient = value / divisor;
+  const int64_t remainder = value % divisor;
+  const int64_t twice = 2 * (remainder < 0 ? -remainder : remainder);
+  if (twice > divisor || (twice == divisor && quotient % 2 != 0)) quotient += value < 0 ? -1 : 1;
+  return quotient;
+}
+
+int64_t PowerOfTen(int exponent) {
+  int64_t power = 1;
+  for (int i = 0; i < exponent; ++i) power *= 10;
+  return power;
+}
+
+// A double rounded to a 64-bit integer, halves to even.
+int64_t RoundToInt64(double value) {
+  const double rounded = RoundHalfEven(value);
+  // 2^63 is the first double outside the range.
+  if (!(rounded >= -9223372036854775808.0 && rounded < 9223372036854775808.0)) {
+    throw ConversionError(u"Invalid floating point operation");
+  }
+  return static_cast<int64_t>(rounded);
+}
+
+int32_t Low32Bits(int64_t value) { return static_cast<int32_t>(static_cast<uint32_t>(value)); }
+
+// Positions of the named parameters: ":NAME" outside quotes becomes "?".
+bool IsNameStart(char16_t c) { return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || c == u'_'; }
+bool IsNamePart(char16_t c) { return IsNameStart(c) || (c >= u'0' && c <= u'9') || c == u'$'; }
+
+}  // namespace
+
+/// The prepared statement with its descriptors and buffers. Owns the
+/// statement handle, which it frees (DSQL_drop) when destroyed.
+struct Query::Statement {
+  explicit Statement(const ClientFunctions& functions) : api(functions) {}
+  ~Statement() {
+    if (handle != ClientHandle{}) {
+      // Freeing can fail only when the connection is already gone.
+      StatusVector ignored;
+      api.isc_dsql_free_statement(ignored.Get(), &handle, DSQL_drop);
+    }
+  }
+  Statement(const Statement&) = delete;
+  Statement& operator=(const Statement&) = delete;
+
+  void CloseCursor() {
+    if (!cursor_open) return;
+    cursor_open = false;
+    StatusVector ignored;
+    api.isc_dsql_free_statement(ignored.Get(), &handle, DSQL_close);
+  }
+
+  // Where one field's value lands in the fetch buffer.
+  struct FetchSlot {
+    const std::byte* data;
+    const ISC_SHORT* null_indicator;
+    uint32_t length;
+    bool varying;
+  };
+
+  const ClientFunctions& api;
+  ClientHandle handle{};
+  SqlDescriptor input{1};
+  SqlDescriptor output{kFirstDescribeColumns};
+  std::vector<int32_t> input_values;
+  std::vector<ISC_SHORT> input_nulls;
+  std::vector<std::unique_ptr<std::byte[]>> input_buffers;
+  std::unique_ptr<std::byte[]> fetch_buffer;
+  std::vector<ISC_SHORT> fetch_nulls;
+  std::vector<FetchSlot> fetch_slots;  // one per field
+  bool cursor_open = false;
+};
+
+Query::Query(Database& database, Transaction& transaction, std::u16string name)
+    : database_(database), transaction_(transaction), name_(std::move(name)) {
+  database_.Register(this);
+  transaction_.Register(this);
+}
+
+Query::~Query() {
+  Close();
+  transaction_.Unregister(this);
+  database_.Unregister(this);
+}
+
+void Query::SetSql(std::u16string text) {
+  Close();
+  sql_ = std::move(text);
+  prepared_text_.clear();
+  parameters_.clear();
+  parameter_uses_.clear();
+  char16_t quote = 0;
+  for (size_t i = 0; i < sql_.size(); ++i) {
+    const char16_t c = sql_[i];
+    if (quote != 0) {
+      if (c == quote) quote = 0;
+      prepared_text_ += c;
+    } else if (c == u'\'' || c == u'"') {
+      quote = c;
+      prepared_text_ += c;
+    } else if (c == u'?') {
+      parameter_uses_.push_back(parameters_.size());
+      parameters_.push_back(Parameter{});
+      prepared_text_ += c;
+    } else if (c == u':' && i + 1 < sql_.size() && IsNameStart(sql_[i + 1])) {
+      size_t end = i + 1;
+      while (end < sql_.size() && IsNamePart(sql_[end])) ++end;
+      const std::u16string_view name = std::u16string_view(sql_).substr(i + 1, end - i - 1);
+      size_t index = 0;
+      while (index < parameters_.size() && !EqualIgnoringCase(parameters_[index].name, name)) ++index;
+      if (index == parameters_.size()) parameters_.push_back(Parameter{std::u16string(name), {}});
+      parameter_uses_.push_back(index);
+      prepared_text_ += u'?';
+      i = end - 1;
+    } else {
+      prepared_text_ += c;
+    }
+  }
+}
+
+void Query::SetParamInteger(std::u16string_view name, int32_t value) {
+  bool found = false;
+  for (Parameter& parameter : parameters_) {
+    if (!parameter.name.empty() && EqualIgnoringCase(parameter.name, name)) {
+      parameter.value = value;
+      found = true;
+    }
+  }
+  if (!found) throw ClientError(name_ + u": Parameter '" + std::u16string(name) + u"' not found");
+}
+
+void Query::Open() {
+  if (Active()) return;
+  if (!database_.Connected()) throw ClientError(u"Cannot perform operation -- DB is not open");
+  if (!transaction_.Active()) throw ClientError(u"Transaction is not active");
+  try {
+    Prepare();
+  } catch (...) {
+    Close();
+    throw;
+  }
+}
+
+void Query::Prepare() {
+  const ClientFunctions& api = database_.Library().Functions();
+  const CodePage& code_page = database_.TextCodePage();
+  const auto dialect = static_cast<unsigned short>(database_.SqlDialect());
+  StatusVector status;
+  const auto check = [&] {
+    if (status.Failed()) throw MakeServerError(api, code_page, status);
+  };
+
+  auto statement = std::make_unique<Statement>(api);
+  api.isc_dsql_alloc_statement2(status.Get(), database_.Handle(), &statement->handle);
+  check();
+  const std::string text = code_page.Encode(prepared_text_);
+  api.isc_dsql_prepare(status.Get(), transaction_.Handle(), &statement->handle, 0, text.c_str(),
+                       dialect, nullptr);
+  check();
+
+  const ISC_SCHAR type_item = isc_info_sql_stmt_type;
+  ISC_SCHAR type_reply[16] = {};
+  api.isc_dsql_sql_info(status.Get(), &statement->handle, 1, &type_item,
+                        static_cast<short>(sizeof type_reply), type_reply);
+  check();
+  ISC_LONG statement_type = 0;
+  if (type_reply[0] == isc_info_sql_stmt_type) {
+    const auto length = static_cast<short>(api.isc_vax_integer(type_reply + 1, 2));
+    statement_type = api.isc_vax_integer(type_reply + 3, length);
+  }
+  if (statement_type != isc_info_sql_stmt_select &&
+      statement_type != isc_info_sql_stmt_select_for_upd) {
+    throw ClientError(name_ + u": Statement does not return rows");
+  }
+
+  // Input parameters: a bound one travels as a 32-bit integer, which the
+  // server converts to the parameter's own type; any other is NULL.
+  SqlDescriptor& input = statement->input;
+  api.isc_dsql_describe_bind(status.Get(), &statement->handle, dialect, input.Get());
+  check();
+  if (input.Count() > input.Room()) {
+    input.Allocate(input.Count());
+    api.isc_dsql_describe_bind(status.Get(), &statement->handle, dialect, input.Get());
+    check();
+  }
+  const auto input_count = static_cast<size_t>(input.Count());
+  statement->input_values.assign(input_count, 0);
+  statement->input_nulls.assign(input_count, -1);
+  for (int i = 0; i < input.Count(); ++i) {
+    const auto index = static_cast<size_t>(i);
+    XSQLVAR& var = input.Var(i);
+    const std::optional<int32_t> value =
+        index < parameter_uses_.size() ? parameters_[parameter_uses_[index]].value : std::nullopt;
+    if (value) {
+      var.sqltype = SQL_LONG | 1;
+      var.sqlscale = 0;
+      var.sqlsubtype = 0;
+      var.sqllen = sizeof(int32_t);
+      statement->input_values[index] = *value;
+      statement->input_nulls[index] = 0;
+      var.sqldata = reinterpret_cast<ISC_SCHAR*>(&statement->input_values[index]);
+    } else {
+      var.sqltype = static_cast<ISC_SHORT>(var.sqltype | 1);
+      auto& buffer = statement->input_buffers.emplace_back(
+          std::make_unique<std::byte[]>(static_cast<size_t>(var.sqllen) + 2));
+      var.sqldata = reinterpret_cast<ISC_SCHAR*>(buffer.get());
+    }
+    var.sqlind = &statement->input_nulls[index];
+  }
+
+  // Output columns, their fetch buffer and the field list.
+  SqlDescriptor& output = statement->output;
+  api.isc_dsql_describe(status.Get(), &statement->handle, dialect, output.Get());
+  check();
+  if (output.Count() > output.Room()) {
+    output.Allocate(output.Count());
+    api.isc_dsql_describe(status.Get(), &statement->handle, dialect, output.Get());
+    check();
+  }
+  const auto column_count = static_cast<size_t>(output.Count());
+  std::vector<size_t> offsets(column_count);
+  size_t buffer_bytes = 0;
+  for (int i = 0; i < output.Count(); ++i) {
+    const XSQLVAR& var = output.Var(i);
+    const bool varying = (var.sqltype & ~1) == SQL_VARYING;
+    const size_t bytes = static_cast<size_t>(var.sqllen) + (varying ? 2 : 0);
+    offsets[static_cast<size_t>(i)] = buffer_bytes;
+    buffer_bytes += (std::max<size_t>(bytes, 1) + 7) / 8 * 8;
+  }
+  statement->fetch_buffer = std::make_unique<std::byte[]>(std::max<size_t>(buffer_bytes, 1));
+  statement->fetch_nulls.assign(column_count, 0);
+
+  std::vector<StoredColumn> stored;
+  for (int i = 0; i < output.Count(); ++i) {
+    const auto index = static_cast<size_t>(i);
+    XSQLVAR& var = output.Var(i);
+    const int type = var.sqltype & ~1;
+    std::byte* data = statement->fetch_buffer.get() + offsets[index];
+    var.sqldata = reinterpret_cast<ISC_SCHAR*>(data);
+    var.sqlind = &statement->fetch_nulls[index];
+    var.sqltype = static_cast<ISC_SHORT>(var.sqltype | 1);
+
+    const auto relation_length =
+        std::min<size_t>(static_cast<size_t>(std::max<ISC_SHORT>(var.relname_length, 0)), sizeof var.relname);
+    ColumnDescription column{type, var.sqlscale, var.sqlsubtype, var.sqllen,
+                             std::string_view(var.relname, relation_length)};
+    FieldInfo field = MapColumn(column, database_.SqlDialect());
+    if (field.type == FieldType::ftUnknown) continue;
+    const auto alias_length =
+        std::min<size_t>(static_cast<size_t>(std::max<ISC_SHORT>(var.aliasname_length, 0)), sizeof var.aliasname);
+    field.name = code_page.Decode(std::string_view(var.aliasname, alias_length));
+    fields_.push_back(std::move(field));
+    access_.push_back(FieldAccess{type, var.sqlscale});
+
+    const bool varying = type == SQL_VARYING;
+    statement->fetch_slots.push_back(Statement::FetchSlot{
+        varying ? data + 2 : data, var.sqlind, static_cast<uint32_t>(var.sqllen), varying});
+    const ColumnStorage storage = type == SQL_TEXT      ? ColumnStorage::kPadded
+                                  : varying             ? ColumnStorage::kVarying
+                                                        : ColumnStorage::kFixed;
+    stored.push_back(StoredColumn{storage, static_cast<uint32_t>(var.sqllen)});
+  }
+  first_same_name_.resize(fields_.size());
+  for (size_t i = 0; i < fields_.size(); ++i) {
+    size_t first = 0;
+    while (!EqualIgnoringCase(fields_[first].name, fields_[i].name)) ++first;
+    first_same_name_[i] = static_cast<int>(first);
+  }
+  rows_ = RowStore(std::move(stored));
+  fetched_.assign(fields_.size(), FetchedValue{});
+
+  api.isc_dsql_execute2(status.Get(), transaction_.Handle(), &statement->handle, dialect,
+                        input_count > 0 ? input.Get() : nullptr, nullptr);
+  check();
+  statement->cursor_open = true;
+  statement_ = std::move(statement);
+  fetch_done_ = false;
+  if (FetchRow()) {
+    MoveTo(0);
+  } else {
+    eof_ = true;
+  }
+}
+
+void Query::Close() noexcept {
+  statement_.reset();
+  fields_.clear();
+  access_.clear();
+  first_same_name_.clear();
+  rows_ = RowStore();
+  fetched_.clear();
+  fetch_done_ = true;
+  current_ = 0;
+  current_row_ = nullptr;
+  eof_ = true;
+}
+
+bool Query::FetchRow() {
+  if (fetch_done_) return false;
+  Statement& statement = *statement_;
+  const ClientFunctions& api = statement.api;
+  StatusVector status;
+  const ISC_STATUS result =
+      api.isc_dsql_fetch(status.Get(), &statement.handle,
+                         static_cast<unsigned short>(database_.SqlDialect()), statement.output.Get());
+  if (result == 0) {
+    for (size_t i = 0; i < statement.fetch_slots.size(); ++i) {
+      const Statement::FetchSlot& slot = statement.fetch_slots[i];
+      FetchedValue& value = fetched_[i];
+      value.null = *slot.null_indicator < 0;
+      value.data = slot.data;
+      value.length = slot.varying ? Load<uint16_t>(slot.data - 2) : slot.length;
+    }
+    rows_.Append(fetched_);
+    return true;
+  }
+  fetch_done_ = true;
+  // 335544572: the cursor is gone on the server's side, which also ends the data.
+  if (result == kEndOfData || !status.Failed() || status.Holds(isc_dsql_cursor_err)) {
+    statement.CloseCursor();
+    return false;
+  }
+  ServerError error = MakeServerError(api, database_.TextCodePage(), status);
+  statement.CloseCursor();
+  throw error;
+}
+
+void Query::MoveTo(size_t row) {
+  current_ = row;
+  current_row_ = rows_.Row(row);
+  eof_ = false;
+}
+
+void Query::CheckOpen() const {
+  if (!Active()) throw ClientError(name_ + u": Cannot perform this operation on a closed dataset");
+}
+
+void Query::CheckField(int field) const {
+  CheckOpen();
+  if (field < 0 || static_cast<size_t>(field) >= fields_.size()) {
+    throw ClientError(u"List index out of bounds (" + IntegerText(field) + u")");
+  }
+}
+
+int Query::FieldCount() const { return static_cast<int>(fields_.size()); }
+
+const FieldInfo& Query::Field(int index) const {
+  CheckField(index);
+  return fields_[static_cast<size_t>(index)];
+}
+
+int Query::FieldByName(std::u16string_view name) const {
+  // The export looks fields up by the very names this list hands out.
+  for (size_t i = 0; i < fields_.size(); ++i) {
+    if (name.data() == fields_[i].name.data() && name.size() == fields_[i].name.size()) {
+      return first_same_name_[i];
+    }
+  }
+  for (size_t i = 0; i < fields_.size(); ++i) {
+    if (EqualIgnoringCase(fields_[i].name, name)) return static_cast<int>(i);
+  }
+  throw ClientError(name_ + u": Field '" + std::u16string(name) + u"' not found");
+}
+
+void Query::First() {
+  CheckOpen();
+  if (rows_.RowCount() > 0 || FetchRow()) {
+    MoveTo(0);
+  } else {
+    eof_ = true;
+  }
+}
+
+void Query::Next() {
+  CheckOpen();
+  if (eof_) return;
+  if (current_ + 1 < rows_.RowCount() || FetchRow()) {
+    MoveTo(current_ + 1);
+  } else {
+    eof_ = true;
+  }
+}
+
+bool Query::Eof() const { return eof_; }
+
+bool Query::IsNull(int field) const {
+  return current_row_ == nullptr || rows_.IsNull(current_row_, field);
+}
+
+int64_t Query::StoredInteger(int field) const {
+  const std::byte* at = rows_.Fixed(current_row_, field);
+  switch (access_[static_cast<size_t>(field)].sql_type) {
+    case SQL_SHORT:
+      return Load<int16_t>(at);
+    case SQL_LONG:
+      return Load<int32_t>(at);
+    default:
+      return Load<int64_t>(at);
+  }
+}
+
+double Query::FloatValue(int field) const {
+  const FieldAccess& access = access_[static_cast<size_t>(field)];
+  const std::byte* at = rows_.Fixed(current_row_, field);
+  switch (access.sql_type) {
+    case SQL_FLOAT:
+      return Load<float>(at);
+    case SQL_DOUBLE:
+      return Load<double>(at);
+    default:  // a scaled integer that dialect 1 shows as a float
+      return static_cast<double>(StoredInteger(field)) /
+             static_cast<double>(PowerOfTen(-access.scale));
+  }
+}
+
+DateTimeValue Query::DateTimeOf(int field) const {
+  const ClientFunctions& api = database_.Library().Functions();
+  const std::byte* at = rows_.Fixed(current_row_, field);
+  std::tm parts{};
+  switch (access_[static_cast<size_t>(field)].sql_type) {
+    case SQL_TYPE_DATE: {
+      const auto date = Load<ISC_DATE>(at);
+      api.isc_decode_sql_date(&date, &parts);
+      return DaySerial(parts);
+    }
+    case SQL_TYPE_TIME: {
+      const auto time = Load<ISC_TIME>(at);
+      api.isc_decode_sql_time(&time, &parts);
+      return TimeFraction(parts);
+    }
+    default: {
+      const auto stamp = Load<ISC_QUAD>(at);
+      api.isc_decode_date(&stamp, &parts);
+      return CombineDateTime(DaySerial(parts), TimeFraction(parts));
+    }
+  }
+}
+
+void Query::RaiseAccessError(int field, std::u16string_view type) const {
+  throw ClientError(u"Cannot access field '" + fields_[static_cast<size_t>(field)].name +
+                    u"' as type " + std::u16string(type));
+}
+
+void Query::AppendString(int field, std::u16string& out) const {
+  CheckField(field);
+  const FieldInfo& info = fields_[static_cast<size_t>(field)];
+  if (info.type != FieldType::ftWideString) {
+    out += AsString(field);
+    return;
+  }
+  if (IsNull(field)) return;
+  // One byte is one character of the connection's code page; a CHAR value was
+  // stored without its trailing blanks and gets them back here.
+  const auto size = static_cast<size_t>(info.size);
+  const std::string_view bytes = rows_.Text(current_row_, field).substr(0, size);
+  database_.TextCodePage().DecodeAppend(bytes, out);
+  if (info.fixed_length && bytes.size() < size) out.append(size - bytes.size(), u' ');
+}
+
+std::u16string Query::AsString(int field) const {
+  CheckField(field);
+  const FieldInfo& info = fields_[static_cast<size_t>(field)];
+  std::u16string text;
+  switch (info.type) {
+    case FieldType::ftWideString:
+      AppendString(field, text);
+      return text;
+    case FieldType::ftSmallint:
+    case FieldType::ftInteger:
+    case FieldType::ftLargeint:
+      return IsNull(field) ? text : IntegerText(StoredInteger(field));
+    case FieldType::ftBCD:
+    case FieldType::ftFMTBcd:
+      return IsNull(field) ? text
+                           : ScaledIntegerText(StoredInteger(field),
+                                               access_[static_cast<size_t>(field)].scale);
+    case FieldType::ftFloat:
+      return IsNull(field) ? text : FloatText(FloatValue(field));
+    case FieldType::ftBoolean:
+      if (IsNull(field)) return text;
+      return *rows_.Fixed(current_row_, field) != std::byte{0} ? u"True" : u"False";
+    default:
+      RaiseAccessError(field, u"String");
+  }
+}
+
+int32_t Query::AsInteger(int field) const {
+  CheckField(field);
+  const FieldInfo& info = fields_[static_cast<size_t>(field)];
+  switch (info.type) {
+    case FieldType::ftWideString:
+      return TextToInteger(AsString(field));
+    case FieldType::ftSmallint:
+    case FieldType::ftInteger:
+    case FieldType::ftLargeint:
+      return IsNull(field) ? 0 : Low32Bits(StoredInteger(field));
+    case FieldType::ftBCD:
+      return IsNull(field) ? 0 : Low32Bits(DivideHalfEven(AsCurrency(field), 10000));
+    case FieldType::ftFMTBcd:
+      return IsNull(field) ? 0
+                           : Low32Bits(DivideHalfEven(
+                                 StoredInteger(field),
+                                 PowerOfTen(-access_[static_cast<size_t>(field)].scale)));
+    case FieldType::ftFloat:
+      return IsNull(field) ? 0 : Low32Bits(RoundToInt64(FloatValue(field)));
+    default:
+      RaiseAccessError(field, u"Integer");
+  }
+}
+
+CurrencyValue Query::AsCurrency(int field) const {
+  CheckField(field);
+  const FieldInfo& info = fields_[static_cast<size_t>(field)];
+  const int scale = access_[static_cast<size_t>(field)].scale;
+  switch (info.type) {
+    case FieldType::ftSmallint:
+    case FieldType::ftInteger:
+    case FieldType::ftLargeint:
+    case FieldType::ftBCD: {
+      if (IsNull(field)) return 0;
+      // Scale 0 to -4 becomes ten-thousandths exactly.
+      const int64_t value = StoredInteger(field);
+      const int64_t factor = PowerOfTen(4 + scale);
+      if (value > INT64_MAX / factor || value < INT64_MIN / factor) {
+        throw ConversionError(u"BCD overflow");
+      }
+      return value * factor;
+    }
+    case FieldType::ftFMTBcd:
+      return IsNull(field) ? 0 : DivideHalfEven(StoredInteger(field), PowerOfTen(-scale - 4));
+    case FieldType::ftFloat:
+      return IsNull(field) ? 0 : RoundToInt64(FloatValue(field) * 10000.0);
+    default:
+      RaiseAccessError(field, u"Currency");
+  }
+}
+
+DateTimeValue Query::AsDateTime(int field) const {
+  CheckField(field);
+  switch (fields_[static_cast<size_t>(field)].type) {
+    case FieldType::ftDate:
+    case FieldType::ftTime:
+    case FieldType::ftDateTime:
+      return IsNull(field) ? 0.0 : DateTimeOf(field);
+    default:
+      RaiseAccessError(field, u"DateTime");
+  }
+}

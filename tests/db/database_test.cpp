@@ -1,0 +1,234 @@
+// The connection and its transactions against the test server: the role rule,
+// refused attaches, the dialect, and how transactions end.
+#include "db/database.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include "db/connect_to_database.h"
+#include "db/database_error.h"
+#include "db/open_label_query.h"
+#include "db/transaction.h"
+#include "tests/db/db_fixture.h"
+#include "tests/test_support.h"
+
+namespace {
+
+class DatabaseTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { EnsureFixtureDatabases(); }
+  const std::string& Dialect3() { return EnsureFixtureDatabases().dialect3; }
+  const std::string& Dialect1() { return EnsureFixtureDatabases().dialect1; }
+};
+
+// The user and role the server sees for this connection.
+std::pair<std::u16string, std::u16string> WhoAmI(DatabaseMembers& db) {
+  OpenLabelQuery(db.IBQuery1, u"WHO_AM_I", u"");
+  auto& q = db.IBQuery1;
+  return {q.AsString(q.FieldByName(u"U")), q.AsString(q.FieldByName(u"R"))};
+}
+
+// The tags in MARKS, read in a fresh transaction of a second connection.
+std::vector<int32_t> Marks(const std::string& path) {
+  DatabaseMembers reader;
+  reader.ConnectAsSysdba(path);
+  std::vector<int32_t> tags;
+  OpenLabelQuery(reader.IBQuery1, u"MARKS", u"");
+  for (; !reader.IBQuery1.Eof(); reader.IBQuery1.Next()) {
+    tags.push_back(reader.IBQuery1.AsInteger(0));
+  }
+  return tags;
+}
+
+bool Contains(const std::vector<int32_t>& tags, int32_t tag) {
+  return std::find(tags.begin(), tags.end(), tag) != tags.end();
+}
+
+int32_t UniqueTag(int k) { return static_cast<int32_t>(getpid()) * 10 + k; }
+
+TEST_F(DatabaseTest, RoleRule) {
+  const std::u16string sysdba_password = U16(TestServer::Password());
+  const struct {
+    std::u16string login, password, role;
+    std::vector<std::u16string> params;
+    std::u16string server_user, server_role;
+  } cases[] = {
+      // Exactly SYSDBA: no role line, whatever the role argument says.
+      {u"SYSDBA", sysdba_password, u"MAGAZYN",
+       {u"user_name=SYSDBA", u"password=" + sysdba_password}, u"SYSDBA", u"NONE"},
+      // The same word in lower case is another login for the rule.
+      {u"sysdba", sysdba_password, u"",
+       {u"user_name=sysdba", u"password=" + sysdba_password, u"sql_role_name=ADMINISTRATOR"},
+       u"SYSDBA", u"ADMINISTRATOR"},
+      {kOtherUser, kOtherPassword, u"",
+       {u"user_name=ETYK_USER", u"password=etyk_pw", u"sql_role_name=ADMINISTRATOR"},
+       u"ETYK_USER", u"ADMINISTRATOR"},
+      {kOtherUser, kOtherPassword, u"MAGAZYN",
+       {u"user_name=ETYK_USER", u"password=etyk_pw", u"sql_role_name=MAGAZYN"}, u"ETYK_USER",
+       u"MAGAZYN"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c.login) + " " + ::testing::PrintToString(c.role));
+    DatabaseMembers db;
+    ASSERT_TRUE(db.Connect(Dialect3(), c.login, c.password, c.role));
+    EXPECT_TRUE(db.ui.messages.empty());
+    EXPECT_TRUE(db.IBTransactionMERO.Active());
+    EXPECT_EQ(db.IBDatabaseMERO.Params(), c.params);
+    EXPECT_EQ(db.IBDatabaseMERO.DatabaseName(), U16(TestServer::Host() + ":" + Dialect3()));
+    const auto [user, role] = WhoAmI(db);
+    EXPECT_EQ(user, c.server_user);
+    EXPECT_EQ(role, c.server_role);
+  }
+}
+
+TEST_F(DatabaseTest, WrongPasswordShowsTheServerTextThenTheDatabaseName) {
+  DatabaseMembers db;
+  EXPECT_FALSE(db.Connect(Dialect3(), u"SYSDBA", u"wrong-password"));
+  ASSERT_EQ(db.ui.messages.size(), 2u);
+  EXPECT_EQ(db.ui.messages[0].first, u"Etykiety");
+  // The server's text without its final period.
+  EXPECT_EQ(db.ui.messages[0].second,
+            u"Your user name and password are not defined. Ask your database administrator to "
+            u"set up a Firebird login");
+  EXPECT_EQ(db.ui.messages[1].first, u"Etykiety");
+  EXPECT_EQ(db.ui.messages[1].second,
+            u"Brak dost\u0119pu do bazy " + U16(TestServer::Host() + ":" + Dialect3()));
+  EXPECT_FALSE(db.IBDatabaseMERO.Connected());
+  EXPECT_FALSE(db.IBTransactionMERO.Active());
+  EXPECT_TRUE(db.ui.errors.empty());
+
+  try {
+    db.IBTransactionMERO.StartTransaction();
+    FAIL() << "a transaction started without a connection";
+  } catch (const ClientError& error) {
+    EXPECT_EQ(error.Message(), u"Cannot perform operation -- DB is not open");
+  }
+  try {
+    OpenLabelQuery(db.IBQuery1, u"THREE_ROWS", u"");
+    FAIL() << "a query opened without a connection";
+  } catch (const ClientError& error) {
+    EXPECT_EQ(error.Message(), u"Cannot perform operation -- DB is not open");
+  }
+}
+
+TEST_F(DatabaseTest, RefusedAttachKeepsTheServerErrorDetails) {
+  DatabaseMembers db;
+  db.IBDatabaseMERO.SetDatabaseName(U16(TestServer::Host() + ":" + Dialect3()));
+  db.IBDatabaseMERO.Params() = {u"user_name=SYSDBA", u"password=wrong-password"};
+  try {
+    db.IBDatabaseMERO.Open();
+    FAIL() << "attached with a wrong password";
+  } catch (const ServerError& error) {
+    EXPECT_EQ(error.ErrorCode(), 335544472);  // isc_login
+    EXPECT_EQ(error.SqlCode(), -902);
+  }
+  EXPECT_FALSE(db.IBDatabaseMERO.Connected());
+}
+
+TEST_F(DatabaseTest, MissingDatabaseAndEmptyPathAreRefusedAttaches) {
+  for (const std::string& path : {Dialect3() + ".missing", std::string()}) {
+    DatabaseMembers db;
+    EXPECT_FALSE(db.Connect(path, u"SYSDBA", U16(TestServer::Password())));
+    ASSERT_EQ(db.ui.messages.size(), 2u);
+    EXPECT_FALSE(db.ui.messages[0].second.empty());
+    EXPECT_EQ(db.ui.messages[1].second,
+              u"Brak dost\u0119pu do bazy " + U16(TestServer::Host() + ":" + path));
+    EXPECT_FALSE(db.IBDatabaseMERO.Connected());
+  }
+}
+
+TEST_F(DatabaseTest, AValueTooLongForTheAttachRequestIsARefusedAttach) {
+  DatabaseMembers db;
+  EXPECT_FALSE(db.Connect(Dialect3(), u"SYSDBA", std::u16string(256, u'p')));
+  ASSERT_EQ(db.ui.messages.size(), 2u);
+  EXPECT_EQ(db.ui.messages[0].second,
+            u"The value of password is 256 bytes long; an attach request carries at most 255 "
+            u"bytes per item");
+  EXPECT_EQ(db.ui.messages[1].second,
+            u"Brak dost\u0119pu do bazy " + U16(TestServer::Host() + ":" + Dialect3()));
+  EXPECT_FALSE(db.IBDatabaseMERO.Connected());
+}
+
+TEST_F(DatabaseTest, DialectIsLoweredByTheDatabaseAndNeverRaised) {
+  DatabaseMembers db;
+  EXPECT_EQ(db.IBDatabaseMERO.SqlDialect(), 3);
+  db.ConnectAsSysdba(Dialect3());
+  EXPECT_EQ(db.IBDatabaseMERO.SqlDialect(), 3);
+  db.ConnectAsSysdba(Dialect1());
+  EXPECT_EQ(db.IBDatabaseMERO.SqlDialect(), 1);
+  db.ConnectAsSysdba(Dialect3());
+  EXPECT_EQ(db.IBDatabaseMERO.SqlDialect(), 1);
+}
+
+TEST_F(DatabaseTest, ConnectingAgainCommitsTheQueryTransactionAndStartsAnew) {
+  DatabaseMembers db;
+  db.ConnectAsSysdba(Dialect3());
+  const int32_t tag = UniqueTag(1);
+  OpenLabelQuery(db.IBQuery1, u"P_DANE_MARK", U16(std::to_string(tag)));
+  ASSERT_TRUE(db.IBQuery1.Active());
+
+  db.ConnectAsSysdba(Dialect3());
+  EXPECT_FALSE(db.IBQuery1.Active());
+  EXPECT_FALSE(db.IBTR1.Active());
+  EXPECT_TRUE(db.IBTransactionMERO.Active());
+  EXPECT_TRUE(db.IBDatabaseMERO.Connected());
+  EXPECT_TRUE(Contains(Marks(Dialect3()), tag));
+}
+
+TEST_F(DatabaseTest, MakingInactiveRollsBackAndDisconnectingCommits) {
+  DatabaseMembers db;
+  db.ConnectAsSysdba(Dialect3());
+  const int32_t rolled_back = UniqueTag(2);
+  const int32_t committed = UniqueTag(3);
+
+  OpenLabelQuery(db.IBQuery1, u"P_DANE_MARK", U16(std::to_string(rolled_back)));
+  db.IBTR1.MakeInactive();
+  EXPECT_FALSE(db.IBQuery1.Active());
+  EXPECT_FALSE(db.IBTR1.Active());
+  db.IBTR1.MakeInactive();  // not active: nothing happens
+
+  OpenLabelQuery(db.IBQuery1, u"P_DANE_MARK", U16(std::to_string(committed)));
+  DisconnectDatabase(db.IBDatabaseMERO);
+  EXPECT_FALSE(db.IBDatabaseMERO.Connected());
+  EXPECT_FALSE(db.IBQuery1.Active());
+  EXPECT_FALSE(db.IBTR1.Active());
+  EXPECT_FALSE(db.IBTransactionMERO.Active());
+  DisconnectDatabase(db.IBDatabaseMERO);  // not attached: nothing happens
+  db.IBTransactionMERO.MakeInactive();
+
+  const std::vector<int32_t> tags = Marks(Dialect3());
+  EXPECT_FALSE(Contains(tags, rolled_back));
+  EXPECT_TRUE(Contains(tags, committed));
+}
+
+TEST_F(DatabaseTest, DestroyingTheMembersCommitsAndDetaches) {
+  const int32_t tag = UniqueTag(4);
+  {
+    DatabaseMembers db;
+    db.ConnectAsSysdba(Dialect3());
+    OpenLabelQuery(db.IBQuery1, u"P_DANE_MARK", U16(std::to_string(tag)));
+  }
+  EXPECT_TRUE(Contains(Marks(Dialect3()), tag));
+}
+
+TEST_F(DatabaseTest, ClientErrorsOfTheConnectionAndTransactions) {
+  const auto expect_client_error = [](const auto& action, const std::u16string& text) {
+    try {
+      action();
+      ADD_FAILURE() << "no error, expected " << ::testing::PrintToString(text);
+    } catch (const ClientError& error) {
+      EXPECT_EQ(error.Message(), text);
+    }
+  };
+  DatabaseMembers db;
+  expect_client_error([&] { db.IBDatabaseMERO.Open(); }, u"Database name is missing");
+  db.ConnectAsSysdba(Dialect3());
+  expect_client_error([&] { db.IBDatabaseMERO.Open(); },
+                      u"Cannot perform operation -- DB is currently open");
+  expect_client_error([&] { db.IBTransactionMERO.StartTransaction(); }, u"Transaction is active");
+  Transaction unbound;
+  expect_client_error([&] { unbound.StartTransaction(); },
+                      u"No databases are listed in transaction component");
+}
+
+}  // namespace
