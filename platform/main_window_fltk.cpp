@@ -48,8 +48,7 @@ FltkMainWindow::FltkMainWindow(std::function<void()> on_close_request)
   auto* panel1 = new Fl_Group(0, 0, kClientWidth, kPanel1Height);
   panel1->box(FL_THIN_UP_BOX);
   panel1->color(FL_BACKGROUND_COLOR);
-  auto* bit_btn1 =
-      new Fl_Button(kBitBtn1X, kBitBtn1Y, kBitBtn1Width, kBitBtn1Height, "Wyjscie");
+  auto* bit_btn1 = new Fl_Button(kBitBtn1X, kBitBtn1Y, kBitBtn1Width, kBitBtn1Height, "Wyjscie");
   bit_btn1->labelfont(kFont);
   bit_btn1->labelsize(kFontSize);
   bit_btn1->callback(CallCloseRequest, &on_close_request_);
@@ -59,8 +58,7 @@ FltkMainWindow::FltkMainWindow(std::function<void()> on_close_request)
   panel1->end();
 
   // The empty area below the band takes every change of the window's size.
-  auto* client_rest =
-      new Fl_Box(0, kPanel1Height, kClientWidth, kClientHeight - kPanel1Height);
+  auto* client_rest = new Fl_Box(0, kPanel1Height, kClientWidth, kClientHeight - kPanel1Height);
   window_->resizable(client_rest);
   window_->end();
 }

@@ -142,9 +142,9 @@ std::vector<std::string> WrapMessageLines(std::string_view utf8_text, int max_wi
       const size_t word_end = std::min(paragraph.find(' ', word_start), paragraph.size());
       // Leading spaces of a paragraph are kept (indentation); a wrapped line
       // starts at its word.
-      const std::string_view gap =
-          line.empty() && !at_paragraph_start ? std::string_view()
-                                              : paragraph.substr(pos, word_start - pos);
+      const std::string_view gap = line.empty() && !at_paragraph_start
+                                       ? std::string_view()
+                                       : paragraph.substr(pos, word_start - pos);
       const std::string_view word = paragraph.substr(word_start, word_end - word_start);
       std::string joined = line;
       joined.append(gap);
@@ -200,8 +200,7 @@ std::string MessageBoxClipboardText(std::string_view caption, std::string_view t
   return out;
 }
 
-void RunMessageBox(const std::u16string& caption, const std::u16string& text,
-                   MessageBoxIcon icon) {
+void RunMessageBox(const std::u16string& caption, const std::u16string& text, MessageBoxIcon icon) {
   const std::string caption_utf8 = ToUtf8(caption);
   const std::string text_utf8 = ToUtf8(text);
 
@@ -214,7 +213,8 @@ void RunMessageBox(const std::u16string& caption, const std::u16string& text,
   fl_font(kFont, kFontSize);
   const bool has_icon = icon == MessageBoxIcon::kStop;
   const int text_x = kMargin + (has_icon ? kIconSize + kIconGap : 0);
-  const int max_text_width = std::max(100, std::min(kMaxTextWidth, screen_w - text_x - 3 * kMargin));
+  const int max_text_width =
+      std::max(100, std::min(kMaxTextWidth, screen_w - text_x - 3 * kMargin));
   auto measure = [](std::string_view s) {
     return static_cast<int>(fl_width(s.data(), static_cast<int>(s.size())) + 0.999);
   };

@@ -1,8 +1,8 @@
 // How a message box breaks its text into lines and what Ctrl+C copies; no
 // display needed: widths are counted in characters here.
-#include "platform/message_box_fltk.h"
-
 #include <gtest/gtest.h>
+
+#include "platform/message_box_fltk.h"
 
 namespace {
 
@@ -37,7 +37,8 @@ TEST(WrapMessageLines, BreaksAtLineEndsAndWrapsAtSpaces) {
       {"abcdefghij", 4, {"abcd", "efgh", "ij"}},
       {"ab cdefghij", 4, {"ab", "cdef", "ghij"}},
       {"ąęśćź", 2, {"ąę", "ść", "ź"}},
-      {"Brak dostępu do bazy localhost/3050:/tmp/x.fdb", 21,
+      {"Brak dostępu do bazy localhost/3050:/tmp/x.fdb",
+       21,
        {"Brak dostępu do bazy", "localhost/3050:/tmp/x", ".fdb"}},
   };
   for (const Case& c : cases) {

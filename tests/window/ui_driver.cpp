@@ -48,14 +48,16 @@ int main(int argc, char** argv) {
       u.CloseMainWindow();
       u.CloseMainWindow();
     } else if (mode == "refused") {
-      u.ShowMessage(kCaption, u"Unable to complete network request to host \"nohost\".\r\n"
-                              u"Failed to locate host machine.");
+      u.ShowMessage(kCaption,
+                    u"Unable to complete network request to host \"nohost\".\r\n"
+                    u"Failed to locate host machine.");
       Say("first box closed");
       u.ShowMessage(kCaption, u"Brak dostępu do bazy nohost:/db/test.fdb");
       Say("second box closed");
     } else if (mode == "error") {
-      u.ShowError(kCaption, u"Dynamic SQL Error\r\nSQL error code = -204\r\n"
-                            u"Table unknown\r\nNO_SUCH_TABLE\r\nAt line 1, column 15.");
+      u.ShowError(kCaption,
+                  u"Dynamic SQL Error\r\nSQL error code = -204\r\n"
+                  u"Table unknown\r\nNO_SUCH_TABLE\r\nAt line 1, column 15.");
       Say("error box closed");
     } else if (mode == "busy") {
       u.SetBusyCursor(true);
@@ -69,8 +71,9 @@ int main(int argc, char** argv) {
     } else if (mode == "long") {
       std::u16string text;
       for (int i = 0; i < 40; ++i) text += u"Słowo ";
-      text += u"\r\n/a/path/without/any/space/that/is/much/wider/than/any/message/box/"
-              u"should/ever/become/on/a/screen/of/an/ordinary/size/and/goes/on/and/on.fdb";
+      text +=
+          u"\r\n/a/path/without/any/space/that/is/much/wider/than/any/message/box/"
+          u"should/ever/become/on/a/screen/of/an/ordinary/size/and/goes/on/and/on.fdb";
       u.ShowError(kCaption, text);
       Say("long box closed");
       u.CloseMainWindow();

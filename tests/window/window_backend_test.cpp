@@ -69,7 +69,7 @@ TEST_F(WindowBackend, TwoPlainBoxesInOrderThenTheWindowUntilWyjscie) {
             "OK\n"
             "---------------------------\n");
   const std::string first_shot = ArtifactDir() + "/driver-plain-box.png";
-  Screenshot(first_shot, first->id);
+  ASSERT_TRUE(ScreenshotWhenDrawn(first_shot, first->id, 2, 2, kAppear));
   // No icon: where the error box has its stop sign, the plain box is background.
   EXPECT_EQ(PixelColour(first_shot, 12 + 16, 12 + 4), "#C0C0C0");
   PressKey(first->id, "Return");
@@ -110,7 +110,7 @@ TEST_F(WindowBackend, ErrorBoxHasTheStopIconAndTheWindowClosesOnlyWhenAsked) {
                                           "unknown\nNO_SUCH_TABLE\nAt line 1, column 15.\n"),
             std::string::npos);
   const std::string shot = ArtifactDir() + "/driver-error-box.png";
-  Screenshot(shot, box->id);
+  ASSERT_TRUE(ScreenshotWhenDrawn(shot, box->id, 2, 2, kAppear));
   EXPECT_EQ(PixelColour(shot, 12 + 16, 12 + 4), "#C42B1C");
   Screenshot(ArtifactDir() + "/driver-error-screen.png");
   // Five lines of text: the box grows to hold them all.
@@ -141,7 +141,7 @@ TEST_F(WindowBackend, LongTextsWrapInsideTheScreen) {
   EXPECT_LE(geometry.width, 600);
   // 40 words and a 150-character path need several lines at that width.
   EXPECT_GE(geometry.height, 12 + 5 * 12 + 14 + 23 + 12);
-  Screenshot(ArtifactDir() + "/driver-long-box.png", box->id);
+  ASSERT_TRUE(ScreenshotWhenDrawn(ArtifactDir() + "/driver-long-box.png", box->id, 2, 2, kAppear));
   EXPECT_NE(CopyToClipboard(box->id).find("/goes/on/and/on.fdb\n"), std::string::npos);
   PressKey(box->id, "Escape");
   const auto status = driver->Wait(seconds(20));
@@ -154,7 +154,7 @@ TEST_F(WindowBackend, BusyCursorOnEveryWindowWhileBusyOnly) {
   const auto busy_box = NextMappedWindow(*driver, kAppear);
   ASSERT_TRUE(busy_box) << driver->Transcript();
   const Geometry busy_geometry = WindowGeometry(busy_box->id);
-  EXPECT_EQ(CursorAt(busy_geometry.x + 4, busy_geometry.y + 4), "watch");
+  EXPECT_EQ(CursorOnceItIs(busy_geometry.x + 4, busy_geometry.y + 4, "watch", kAppear), "watch");
   PressKey(busy_box->id, "Return");
 
   const auto idle_box = NextMappedWindow(*driver, kAppear);
@@ -167,7 +167,8 @@ TEST_F(WindowBackend, BusyCursorOnEveryWindowWhileBusyOnly) {
   const auto main = NextMappedWindow(*driver, kAppear);
   ASSERT_TRUE(main) << driver->Transcript();
   const Geometry main_geometry = WindowGeometry(main->id);
-  EXPECT_EQ(CursorAt(main_geometry.x + 100, main_geometry.y + 100), "watch");
+  EXPECT_EQ(CursorOnceItIs(main_geometry.x + 100, main_geometry.y + 100, "watch", kAppear),
+            "watch");
   ClickWyjscie(main_geometry);
   const auto status = driver->Wait(seconds(20));
   ASSERT_TRUE(status) << driver->Transcript();

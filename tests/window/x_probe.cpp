@@ -10,7 +10,10 @@
 //       ("watch" for the wait cursor, "left_ptr" for the arrow; "watch" or
 //       "other" where the cursor has no name)
 //   x_probe clipboard
-//       prints the text on the clipboard (the CLIPBOARD selection)
+//       prints the text on the clipboard (the CLIPBOARD selection); exits 1
+//       when the clipboard has no owner
+//   x_probe clear-clipboard
+//       leaves the clipboard without an owner
 //   x_probe close ID
 //       asks the window to close as a window manager's close box does
 //       (WM_DELETE_WINDOW)
@@ -66,8 +69,8 @@ std::string WindowName(Display* display, Window window) {
   unsigned long after = 0;
   unsigned char* data = nullptr;
   std::string name;
-  if (XGetWindowProperty(display, window, net_wm_name, 0, 1024, False, utf8, &type, &format,
-                         &count, &after, &data) == Success &&
+  if (XGetWindowProperty(display, window, net_wm_name, 0, 1024, False, utf8, &type, &format, &count,
+                         &after, &data) == Success &&
       data != nullptr && type == utf8) {
     name.assign(reinterpret_cast<char*>(data), count);
   }
@@ -100,8 +103,7 @@ void ReportEvents(Display* display, std::vector<Window>& reported) {
       Say("map " + std::to_string(event.xmap.window) + " " + std::to_string(attributes.width) +
           "x" + std::to_string(attributes.height) + " " + WindowName(display, event.xmap.window));
     } else if (event.type == UnmapNotify &&
-               std::find(reported.begin(), reported.end(), event.xunmap.window) !=
-                   reported.end()) {
+               std::find(reported.begin(), reported.end(), event.xunmap.window) != reported.end()) {
       Say("unmap " + std::to_string(event.xunmap.window));
     }
   }
@@ -152,8 +154,7 @@ int Maps(int timeout_s, char** command) {
 }
 
 bool SameImage(const XFixesCursorImage* a, const XFixesCursorImage* b) {
-  if (a->width != b->width || a->height != b->height || a->xhot != b->xhot ||
-      a->yhot != b->yhot) {
+  if (a->width != b->width || a->height != b->height || a->xhot != b->xhot || a->yhot != b->yhot) {
     return false;
   }
   const size_t n = static_cast<size_t>(a->width) * a->height;
@@ -183,9 +184,8 @@ int CursorAt(int x, int y) {
   attributes.cursor = XCreateFontCursor(display, XC_watch);
   const int size = 16;
   const Window reference =
-      XCreateWindow(display, root, screen_w - size, screen_h - size, size, size, 0,
-                    CopyFromParent, InputOutput, CopyFromParent, CWOverrideRedirect | CWCursor,
-                    &attributes);
+      XCreateWindow(display, root, screen_w - size, screen_h - size, size, size, 0, CopyFromParent,
+                    InputOutput, CopyFromParent, CWOverrideRedirect | CWCursor, &attributes);
   XSelectInput(display, reference, StructureNotifyMask);
   XMapRaised(display, reference);
   const auto deadline = Clock::now() + std::chrono::seconds(5);
@@ -223,8 +223,8 @@ int CursorAt(int x, int y) {
 
 int Clipboard() {
   Display* display = OpenDisplayOrDie();
-  const Window window = XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 1, 1, 0,
-                                            0, 0);
+  const Window window =
+      XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 1, 1, 0, 0, 0);
   const Atom clipboard = XInternAtom(display, "CLIPBOARD", False);
   const Atom utf8 = XInternAtom(display, "UTF8_STRING", False);
   const Atom property = XInternAtom(display, "X_PROBE_CLIPBOARD", False);
@@ -246,8 +246,8 @@ int Clipboard() {
       unsigned long count = 0;
       unsigned long after = 0;
       unsigned char* data = nullptr;
-      XGetWindowProperty(display, window, property, 0, LONG_MAX / 4, True, AnyPropertyType,
-                         &type, &format, &count, &after, &data);
+      XGetWindowProperty(display, window, property, 0, LONG_MAX / 4, True, AnyPropertyType, &type,
+                         &format, &count, &after, &data);
       if (data != nullptr) {
         std::fwrite(data, 1, count, stdout);
         XFree(data);
@@ -258,6 +258,14 @@ int Clipboard() {
   }
   std::fprintf(stderr, "x_probe: no answer from the clipboard's owner\n");
   return 1;
+}
+
+int ClearClipboard() {
+  Display* display = OpenDisplayOrDie();
+  XSetSelectionOwner(display, XInternAtom(display, "CLIPBOARD", False), None, CurrentTime);
+  XSync(display, False);
+  XCloseDisplay(display);
+  return 0;
 }
 
 int Close(Window window) {
@@ -277,7 +285,8 @@ int Close(Window window) {
 
 int Usage() {
   std::fputs(
-      "usage: x_probe maps [--timeout S] -- COMMAND... | cursor X Y | clipboard | close ID\n",
+      "usage: x_probe maps [--timeout S] -- COMMAND... | cursor X Y | clipboard |\n"
+      "       clear-clipboard | close ID\n",
       stderr);
   return 64;
 }
@@ -299,6 +308,7 @@ int main(int argc, char** argv) {
   }
   if (command == "cursor" && argc == 4) return CursorAt(std::atoi(argv[2]), std::atoi(argv[3]));
   if (command == "clipboard" && argc == 2) return Clipboard();
+  if (command == "clear-clipboard" && argc == 2) return ClearClipboard();
   if (command == "close" && argc == 3) {
     return Close(static_cast<Window>(std::strtoul(argv[2], nullptr, 0)));
   }

@@ -165,7 +165,9 @@ Geometry WindowGeometry(const std::string& id) {
   Geometry geometry;
   std::istringstream in(result.out);
   std::string line;
-  auto value = [](const std::string& text) { return std::atoi(text.substr(text.find(':') + 1).c_str()); };
+  auto value = [](const std::string& text) {
+    return std::atoi(text.substr(text.find(':') + 1).c_str());
+  };
   while (std::getline(in, line)) {
     if (line.find("Absolute upper-left X:") != std::string::npos) geometry.x = value(line);
     if (line.find("Absolute upper-left Y:") != std::string::npos) geometry.y = value(line);
@@ -177,8 +179,8 @@ Geometry WindowGeometry(const std::string& id) {
 
 std::vector<std::string> VisibleWindowsNamed(const std::string& pattern) {
   // xdotool search exits 1 when nothing matches.
-  const ProcessResult result = RunProgram(
-      {Xdotool(), "search", "--onlyvisible", "--name", pattern}, {}, "", kToolTimeoutS);
+  const ProcessResult result =
+      RunProgram({Xdotool(), "search", "--onlyvisible", "--name", pattern}, {}, "", kToolTimeoutS);
   std::vector<std::string> ids;
   std::istringstream in(result.out);
   std::string id;
@@ -204,15 +206,46 @@ std::string CursorAt(int x, int y) {
   return out;
 }
 
+std::string CursorOnceItIs(int x, int y, const std::string& expected,
+                           std::chrono::milliseconds timeout) {
+  const auto deadline = Clock::now() + timeout;
+  std::string seen;
+  do {
+    seen = CursorAt(x, y);
+    if (seen == expected) break;
+    usleep(50000);
+  } while (Clock::now() < deadline);
+  return seen;
+}
+
 std::string CopyToClipboard(const std::string& id) {
+  // Without an owner first, an earlier box's copy cannot pass for this one's.
+  RunTool({XProbeBinary(), "clear-clipboard"});
   PressKey(id, "ctrl+c");
-  return RunTool({XProbeBinary(), "clipboard"}).out;
+  const auto deadline = Clock::now() + std::chrono::seconds(10);
+  do {
+    const ProcessResult result = RunProgram({XProbeBinary(), "clipboard"}, {}, "", kToolTimeoutS);
+    if (result.exit_status == 0) return result.out;
+    usleep(50000);
+  } while (Clock::now() < deadline);
+  return "";
 }
 
 void CloseAsWindowManager(const std::string& id) { RunTool({XProbeBinary(), "close", id}); }
 
 void Screenshot(const std::string& path, const std::string& window_id) {
   RunTool({"/usr/bin/import", "-window", window_id, path});
+}
+
+bool ScreenshotWhenDrawn(const std::string& path, const std::string& window_id, int x, int y,
+                         std::chrono::milliseconds timeout) {
+  const auto deadline = Clock::now() + timeout;
+  do {
+    Screenshot(path, window_id);
+    if (PixelColour(path, x, y) == "#C0C0C0") return true;
+    usleep(50000);
+  } while (Clock::now() < deadline);
+  return false;
 }
 
 std::string PixelColour(const std::string& png, int x, int y) {

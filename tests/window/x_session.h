@@ -57,7 +57,8 @@ struct MappedWindow {
 std::optional<MappedWindow> ParseMap(const std::string& line);
 
 /// The next window the program under `x_probe maps` puts on the screen.
-std::optional<MappedWindow> NextMappedWindow(BackgroundProgram& program, std::chrono::milliseconds timeout);
+std::optional<MappedWindow> NextMappedWindow(BackgroundProgram& program,
+                                             std::chrono::milliseconds timeout);
 
 struct Geometry {
   int x = 0;
@@ -80,7 +81,11 @@ void ClickAt(int x, int y);
 /// The cursor shown at x,y: "watch" for the wait cursor (x_probe cursor).
 std::string CursorAt(int x, int y);
 
-/// What a Ctrl+C in the window put on the clipboard.
+/// The cursor at x,y once it is `expected`, or the last one seen after `timeout`.
+std::string CursorOnceItIs(int x, int y, const std::string& expected,
+                           std::chrono::milliseconds timeout);
+
+/// What a Ctrl+C in the window puts on the clipboard (empty when nothing does).
 std::string CopyToClipboard(const std::string& id);
 
 /// Asks the window to close, as a window manager's close box does.
@@ -88,6 +93,11 @@ void CloseAsWindowManager(const std::string& id);
 
 /// A screenshot of the whole screen, or of one window, as a PNG file.
 void Screenshot(const std::string& path, const std::string& window_id = "root");
+
+/// A screenshot of the window once it is drawn: once the pixel at x,y shows the
+/// windows' background grey. False when that does not happen within `timeout`.
+bool ScreenshotWhenDrawn(const std::string& path, const std::string& window_id, int x, int y,
+                         std::chrono::milliseconds timeout);
 
 /// The colour of one pixel of a PNG file as ImageMagick writes it ("#RRGGBB").
 std::string PixelColour(const std::string& png, int x, int y);
