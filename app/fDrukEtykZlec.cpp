@@ -1,16 +1,95 @@
 #include "app/fDrukEtykZlec.h"
 
+#include <exception>
 #include <utility>
+
+#include "app/error_message.h"
+#include "app/unit1.h"
+#include "db/connect_to_database.h"
+#include "db/open_label_query.h"
+#include "export/label_file_writer.h"
+#include "platform/settings.h"
+#include "platform/utf.h"
 
 TfmDrukEtykZlec* fmDrukEtykZlec = nullptr;
 
-TfmDrukEtykZlec::TfmDrukEtykZlec(UserInterface& ui, std::u16string application_title)
-    : ui_(ui), application_title_(std::move(application_title)) {}
+namespace {
 
-TfmDrukEtykZlec::~TfmDrukEtykZlec() = default;
+// The fallback profile: a test server's database, used when no host is given.
+constexpr char16_t kFallbackDatabase[] = u"d:\\siec\\bazy\\a\\pondo\\test.gdb";
+constexpr char16_t kFallbackLogin[] = u"SYSDBA";
+constexpr char16_t kFallbackOperation[] = u"TEMP_DOETZL";
+constexpr char16_t kFallbackScratch[] = u"d:\\ETYKIETY.CSV";
+constexpr char16_t kFallbackDestination[] = u"d:\\ETYKIETAx.CSV";
+
+std::u16string SettingText(const char* name) {
+  const auto value = ReadSetting(name);
+  return value ? FromUtf8(*value) : std::u16string();
+}
+
+}  // namespace
+
+TfmDrukEtykZlec::TfmDrukEtykZlec(UserInterface& ui, std::u16string application_title)
+    : ui_(ui),
+      application_title_(std::move(application_title)),
+      ansi_(CodePage::ForNumber(AnsiCodePageNumber())),
+      settings_(ReadFormatSettings()),
+      client_library_(),
+      IBDatabaseMERO(client_library_, ansi_),
+      IBTransactionMERO(IBDatabaseMERO),
+      IBTR1(IBDatabaseMERO),
+      IBQuery1(IBDatabaseMERO, IBTR1, u"IBQuery1"),
+      Memo1{{u"Memo1"}},
+      Memo2{u"Memo1"} {}
+
+TfmDrukEtykZlec::~TfmDrukEtykZlec() {
+  try {
+    DisconnectDatabase(IBDatabaseMERO);
+  } catch (const std::exception&) {
+    // The process is ending; a failed detach has nobody left to tell.
+  }
+}
 
 void TfmDrukEtykZlec::FormShow() {
-  // The job sequence is not built yet: a shown window has nothing to run.
+  try {
+    RunJob();
+  } catch (...) {
+    ui_.ShowError(application_title_, ErrorBoxText(std::current_exception()));
+  }
+}
+
+void TfmDrukEtykZlec::RunJob() {
+  std::u16string host = ParamWejProg.Host;
+  std::u16string database = ParamWejProg.NazwaBazy;
+  std::u16string login = ParamWejProg.Login;
+  std::u16string password = ParamWejProg.haslo;
+  const std::u16string role;
+  if (host.empty()) {
+    host = SettingText("ETYKIETY_FALLBACK_HOST");
+    database = kFallbackDatabase;
+    login = kFallbackLogin;
+    password = SettingText("ETYKIETY_FALLBACK_PASSWORD");
+    ParamWejProg.KodOperacji = kFallbackOperation;
+    ParamWejProg.cNumerPaczki.clear();
+    ParamWejProg.PlikCsvSrc = kFallbackScratch;
+    ParamWejProg.plikCsvDest = kFallbackDestination;
+  }
+  if (!ConnectToDatabase(IBDatabaseMERO, IBTransactionMERO, ui_, application_title_, host,
+                         database, role, login, password)) {
+    return;
+  }
+  OpenLabelQuery(IBQuery1, ParamWejProg.KodOperacji, ParamWejProg.cNumerPaczki);
+  BitBtn2Click();
+  ui_.CloseMainWindow();
+}
+
+void TfmDrukEtykZlec::BitBtn2Click() {
+  const std::u16string destination = ParamWejProg.plikCsvDest;
+  const LabelExport job{ansi_, settings_, ui_, Memo1, Memo2};
+  ExportLabelFile(job, IBQuery1, destination, ParamWejProg.PlikCsvSrc);
+  SaveLabelFile(Memo1, destination);
+  if (IBDatabaseMERO.Connected()) DisconnectDatabase(IBDatabaseMERO);
+  IBTransactionMERO.MakeInactive();
   job_completed_ = true;
   ui_.CloseMainWindow();
 }

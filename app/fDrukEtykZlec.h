@@ -1,30 +1,62 @@
 #pragma once
 
+#include <memory>
 #include <string>
 
+#include "db/client_library.h"
+#include "db/database.h"
+#include "db/query.h"
+#include "db/transaction.h"
+#include "export/cyrillic_recovery.h"
+#include "export/line_buffer.h"
+#include "platform/code_page.h"
+#include "platform/format_settings.h"
 #include "platform/user_interface.h"
 
-/// The main window and its members. The window owns every member; all are
-/// created with it and destroyed with it. Creating it loads what the job needs
-/// and throws Failure when that cannot be had (start-up then ends).
+/// The main window and its members. The window owns every member: all are
+/// created with it and destroyed with it, the query before its transaction,
+/// the transactions before the connection, the connection before the client
+/// library. Creating it loads the client library, reads the ANSI code page and
+/// the format settings, and throws Failure when one cannot be had.
 class TfmDrukEtykZlec {
  public:
   TfmDrukEtykZlec(UserInterface& ui, std::u16string application_title);
+  /// Closes the query, commits every open transaction and detaches.
   ~TfmDrukEtykZlec();
   TfmDrukEtykZlec(const TfmDrukEtykZlec&) = delete;
   TfmDrukEtykZlec& operator=(const TfmDrukEtykZlec&) = delete;
 
-  /// The on-show handler: runs the job sequence once.
+  /// The on-show handler: runs the job sequence once. A failure is shown in the
+  /// error box and the window stays open.
   void FormShow();
   /// "Wyjscie": closes the main window.
   void BitBtn1Click();
+  /// The finishing step: export, save, detach, close.
+  void BitBtn2Click();
 
   /// True once the job sequence has run to its end.
   bool JobCompleted() const { return job_completed_; }
 
  private:
+  void RunJob();
+
   UserInterface& ui_;
-  std::u16string application_title_;
+  const std::u16string application_title_;
+  const CodePage& ansi_;
+  const FormatSettings settings_;
+  ClientLibrary client_library_;
+
+ public:
+  // Members in the order the window declares them; the hidden panels, buttons
+  // and the grid have no part here.
+  Database IBDatabaseMERO;
+  Transaction IBTransactionMERO;
+  Transaction IBTR1;
+  Query IBQuery1;
+  LineBuffer Memo1;
+  TextBuffer Memo2;
+
+ private:
   bool job_completed_ = false;
 };
 

@@ -36,3 +36,19 @@ TEST(Process, WindowWithoutDisplayIsAStartUpFailure) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Process, UnsupportedAnsiCodePageIsAStartUpFailure) {
+  for (const char* setting : {"65001", "1200", "abc"}) {
+    const ProcessResult result = RunProgram(
+        {EtykietyBinary(), "KOD"}, {{"ETYKIETY_UI", "console"}, {"ETYKIETY_ANSI_CODEPAGE", setting}});
+    EXPECT_EQ(result.exit_status, 1) << setting;
+    EXPECT_NE(result.err.find(std::string("etykiety: error: ETYKIETY_ANSI_CODEPAGE=\"") + setting +
+                              "\" is not a supported ANSI code page"),
+              std::string::npos)
+        << result.err;
+  }
+}
+
+}  // namespace

@@ -1,0 +1,237 @@
+// The whole job: the built etykiety run as a process against the private
+// server, in the console form, checking the label file byte for byte.
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/code_page.h"
+#include "platform/utf.h"
+#include "tests/test_support.h"
+
+namespace {
+
+using namespace std::string_literals;
+
+// Label rows with every field data type. Texts are stored as bytes in NONE
+// columns: Polish ones as Windows-1250, Russian ones as Windows-1251.
+const char kLabelRelation[] =
+    "CREATE TABLE ETYK (\n"
+    "  NAZWA VARCHAR(20), \"opis\" VARCHAR(20), KOD CHAR(5), ILOSC INTEGER, ILE_ETYK INTEGER,\n"
+    "  MALA SMALLINT, CENA NUMERIC(9,2), WAGA DOUBLE PRECISION, DUZA NUMERIC(18,6),\n"
+    "  WIELKA BIGINT, DATA_PROD DATE, GODZ TIME, WYDRUK TIMESTAMP, UWAGI BLOB SUB_TYPE 1,\n"
+    "  OBRAZ BLOB SUB_TYPE 0, AKTYWNY BOOLEAN, NAZWA_ROS VARCHAR(20), \"sklad_1r\" VARCHAR(20));\n"
+    "COMMIT;\n"
+    "INSERT INTO ETYK (ILE_ETYK) VALUES (1);\n"
+    "INSERT INTO ETYK VALUES ('\xAF\xF3\xB3w;b', 'a' || ASCII_CHAR(13) || ASCII_CHAR(10) || 'b',\n"
+    "  'AB', 99, 3, -7, 12.50, 0.03125, 1.5, 9, '2024-03-15', '08:00:00',\n"
+    "  '2024-03-15 08:05:09.750', 'uwagi', 'obraz', TRUE, '\xC0\xE1\xE2', '\xC0');\n"
+    "INSERT INTO ETYK (NAZWA, ILE_ETYK, NAZWA_ROS) VALUES ('zero', 0, '\xC1');\n"
+    "INSERT INTO ETYK (NAZWA, ILE_ETYK, NAZWA_ROS) VALUES ('minus', -1, '\xC1');\n"
+    "INSERT INTO ETYK (NAZWA, ILE_ETYK, NAZWA_ROS) VALUES ('null', NULL, '\xC1');\n"
+    "CREATE TABLE PUSTA (NAZWA VARCHAR(10), ILOSC INTEGER, ILE_ETYK INTEGER);\n"
+    "SET TERM ^ ;\n"
+    "CREATE PROCEDURE ETYK_P_DANE (NR_PACZKI INTEGER, TRYB INTEGER)\n"
+    "RETURNS (NR INTEGER, TRYB_OUT INTEGER, ILE_ETYK INTEGER) AS\n"
+    "BEGIN NR = NR_PACZKI; TRYB_OUT = TRYB; ILE_ETYK = 1; SUSPEND; END^\n"
+    "SET TERM ; ^\n"
+    "COMMIT;\n";
+
+const std::u16string kLabelHeader =
+    u"NAZWA;OPIS;KOD;ILE_ETYK;MALA;CENA;WAGA;DUZA;WIELKA;DATA_PROD;GODZ;WYDRUK;UWAGI;OBRAZ;"
+    u"AKTYWNY;NAZWA_ROS;SKLAD_1R";
+
+class JobTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    const std::string id = std::to_string(getpid());
+    database_ = TestServer::Dir() + "/job3_" + id + ".fdb";
+    dialect1_ = TestServer::Dir() + "/job1_" + id + ".fdb";
+    TestServer::Isql("SET SQL DIALECT 3;\nCREATE DATABASE '" + TestServer::Host() + ":" +
+                     database_ + "' USER 'SYSDBA' PASSWORD '" + TestServer::Password() +
+                     "' DEFAULT CHARACTER SET NONE;\n" + kLabelRelation);
+    TestServer::Isql("SET SQL DIALECT 1;\nCREATE DATABASE '" + TestServer::Host() + ":" +
+                     dialect1_ + "' USER 'SYSDBA' PASSWORD '" + TestServer::Password() +
+                     "' DEFAULT CHARACTER SET NONE;\n"
+                     "CREATE TABLE STARA (D DATE, ILE_ETYK INTEGER);\n"
+                     "INSERT INTO STARA VALUES ('15-MAR-2024 08:05:09', 1);\n"
+                     "INSERT INTO STARA VALUES ('16-MAR-2024', 1);\nCOMMIT;\n");
+  }
+
+  // Runs etykiety with the given arguments after the program name.
+  ProcessResult Run(const std::vector<std::string>& args,
+                    std::map<std::string, std::string> env = {}) {
+    std::vector<std::string> argv = {EtykietyBinary()};
+    argv.insert(argv.end(), args.begin(), args.end());
+    env.emplace("ETYKIETY_UI", "console");
+    env.emplace("ETYKIETY_ANSI_CODEPAGE", "1250");
+    env.emplace("LC_ALL", "pl_PL.UTF-8");
+    return RunProgram(argv, env, dir_.Path());
+  }
+
+  std::vector<std::string> Args(const std::string& code, const std::string& package = "") {
+    return {code, database_, TestServer::Host(), "SYSDBA", TestServer::Password(),
+            Scratch(), Output(), package};
+  }
+
+  std::string Scratch() const { return dir_.File("scratch.txt"); }
+  std::string Output() const { return dir_.File("out.csv"); }
+  static std::string LabelFile(const std::u16string& text) { return "\xFF\xFE" + Utf16Le(text); }
+
+  static std::string database_;
+  static std::string dialect1_;
+  TempDir dir_;
+};
+
+std::string JobTest::database_;
+std::string JobTest::dialect1_;
+
+TEST_F(JobTest, WritesTheLabelFileOfARelation) {
+  const ProcessResult result = Run(Args("ETYK"));
+  EXPECT_EQ(result.exit_status, 0) << result.err;
+  EXPECT_EQ(result.err, "");
+  EXPECT_EQ(result.out, "");
+  const std::u16string expected =
+      kLabelHeader + u"\r\n" +
+      u";;;1;0;0;0;;;    .  .  ;;30.12.1899;;;;;\r\n"
+      u"\u017b\u00f3\u0142w b;a\r\nb;AB   ;3;-7;12.5;0.0312;;;2024.03.15;;15.03.2024 08:05:09;"
+      u";;;\u0410\u0431\u0432;\u0154\r\n";
+  EXPECT_EQ(ReadFileBytes(Output()), LabelFile(expected));
+  // The scratch file holds the last recoded value's bytes.
+  EXPECT_EQ(ReadFileBytes(Scratch()), "\xC0\xE1\xE2");
+}
+
+TEST_F(JobTest, EmptyResultProcedureFormAndDialectOneDates) {
+  {
+    const ProcessResult result = Run(Args("PUSTA"));
+    EXPECT_EQ(result.exit_status, 0) << result.err;
+    EXPECT_EQ(ReadFileBytes(Output()), LabelFile(u"NAZWA;ILE_ETYK\r\n"));
+    EXPECT_FALSE(FileExists(Scratch()));
+  }
+  {
+    // The relation name in another letter case is resolved by the server; the
+    // package number is then not read at all.
+    const ProcessResult result = Run(Args("etyk_p_dane", "not a number"));
+    EXPECT_EQ(result.exit_status, 2);
+    EXPECT_NE(result.err.find("Input parameter mismatch for procedure ETYK_P_DANE"),
+              std::string::npos)
+        << "lower-case p_dane is the relation form: " << result.err;
+  }
+  {
+    const ProcessResult result = Run(Args("ETYK_P_DANE", " 42"));
+    EXPECT_EQ(result.exit_status, 0) << result.err;
+    EXPECT_EQ(ReadFileBytes(Output()), LabelFile(u"NR;TRYB_OUT;ILE_ETYK\r\n42;0;1\r\n"));
+  }
+  {
+    std::vector<std::string> args = Args("STARA");
+    args[1] = dialect1_;
+    const ProcessResult result = Run(args);
+    EXPECT_EQ(result.exit_status, 0) << result.err;
+    EXPECT_EQ(ReadFileBytes(Output()),
+              LabelFile(u"D;ILE_ETYK\r\n15.03.2024 08:05:09;1\r\n16.03.2024;1\r\n"));
+  }
+}
+
+TEST_F(JobTest, RefusedAttachShowsTwoMessagesAndTouchesNoFile) {
+  WriteFileBytes(Output(), "old");
+  std::vector<std::string> args = Args("ETYK");
+  args[4] = "wrong";
+  const ProcessResult result = Run(args);
+  EXPECT_EQ(result.exit_status, 2);
+  const std::string name = TestServer::Host() + ":" + database_;
+  EXPECT_EQ(result.err,
+            "etykiety: Your user name and password are not defined. Ask your database "
+            "administrator to set up a Firebird login\n"
+            "etykiety: Brak dost\xc4\x99pu do bazy " + name + "\n");
+  EXPECT_EQ(ReadFileBytes(Output()), "old");
+}
+
+TEST_F(JobTest, FailuresBeforeTheExportLeaveTheDestinationUntouched) {
+  const struct {
+    std::string code;
+    std::string package;
+    std::string message;  // what the error box shows, period included
+  } cases[] = {
+      {"NIE_MA", "", "Dynamic SQL Error\nSQL error code = -204\nTable unknown\nNIE_MA\n"
+                     "At line 1, column 15."},
+      {"ETYK_P_DANE", "12 ", "''12 '' is not a valid integer value."},
+      {"ETYK_P_DANE", "", "'''' is not a valid integer value."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.code + " / " + c.package);
+    WriteFileBytes(Output(), "old");
+    const ProcessResult result = Run(Args(c.code, c.package));
+    EXPECT_EQ(result.exit_status, 2);
+    EXPECT_EQ(result.err, "etykiety: error: " + c.message + "\n");
+    EXPECT_EQ(ReadFileBytes(Output()), "old");
+  }
+  for (const std::string code : {"ETYK;DROP", "ETYK X", "\"ETYK\"", "ETYK(1)", "1ETYK", "ETYK--"}) {
+    SCOPED_TRACE(code);
+    WriteFileBytes(Output(), "old");
+    const ProcessResult result = Run(Args(code));
+    EXPECT_EQ(result.exit_status, 2);
+    EXPECT_EQ(result.err.rfind("etykiety: error: ", 0), 0u) << result.err;
+    EXPECT_EQ(ReadFileBytes(Output()), "old");
+  }
+}
+
+TEST_F(JobTest, FileFailuresEndTheJobWithAnEmptyOrNoLabelFile) {
+  {
+    SCOPED_TRACE("destination in a missing folder");
+    std::vector<std::string> args = Args("ETYK");
+    args[6] = dir_.File("missing/out.csv");
+    const ProcessResult result = Run(args);
+    EXPECT_EQ(result.exit_status, 2);
+    EXPECT_EQ(result.err, "etykiety: error: Cannot create file \"" + args[6] +
+                              "\". No such file or directory.\n");
+    EXPECT_FALSE(FileExists(dir_.File("missing")));
+  }
+  {
+    SCOPED_TRACE("unwritable scratch file with a recoded column");
+    WriteFileBytes(Output(), "old");
+    std::vector<std::string> args = Args("ETYK");
+    args[5] = dir_.File("missing/scratch.txt");
+    const ProcessResult result = Run(args);
+    EXPECT_EQ(result.exit_status, 2);
+    EXPECT_EQ(result.err, "etykiety: error: Cannot create file \"" + args[5] +
+                              "\". No such file or directory.\n");
+    EXPECT_TRUE(FileExists(Output()));
+    EXPECT_EQ(ReadFileBytes(Output()), "") << "no partly written label file stays behind";
+  }
+  {
+    SCOPED_TRACE("a host but fewer than seven arguments: empty destination");
+    std::vector<std::string> args = Args("ETYK");
+    args.resize(6);
+    const ProcessResult result = Run(args);
+    EXPECT_EQ(result.exit_status, 2);
+    EXPECT_EQ(result.err, "etykiety: error: Cannot create file \"\". No such file or directory.\n");
+  }
+}
+
+TEST_F(JobTest, FallbackProfileAndMissingClientLibrary) {
+  {
+    // No arguments: the fallback host and password from the settings, SYSDBA and
+    // the fixed database path, which this server does not have.
+    const ProcessResult result =
+        Run({}, {{"ETYKIETY_FALLBACK_HOST", TestServer::Host()},
+                 {"ETYKIETY_FALLBACK_PASSWORD", TestServer::Password()}});
+    EXPECT_EQ(result.exit_status, 2);
+    EXPECT_NE(result.err.find("\netykiety: Brak dost\xc4\x99pu do bazy " + TestServer::Host() +
+                              ":d:\\siec\\bazy\\a\\pondo\\test.gdb\n"),
+              std::string::npos)
+        << result.err;
+    EXPECT_FALSE(FileExists(dir_.File("d:\\ETYKIETAx.CSV")));
+  }
+  {
+    const ProcessResult result =
+        Run(Args("ETYK"), {{"ETYKIETY_CLIENT_LIBRARY", "/nonexistent/libfbclient.so"}});
+    EXPECT_EQ(result.exit_status, 1);
+    EXPECT_EQ(result.err,
+              "etykiety: error: InterBase library /nonexistent/libfbclient.so not found in the "
+              "path. Please install InterBase to use this functionality\n");
+    EXPECT_FALSE(FileExists(Output()));
+  }
+}
+
+}  // namespace
