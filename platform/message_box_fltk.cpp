@@ -26,6 +26,8 @@ constexpr int kButtonGap = 14;
 constexpr int kMaxTextWidth = 480;
 // Room for the window system's buttons beside the caption in the title bar.
 constexpr int kCaptionReserve = 90;
+// Room for the title bar above the box.
+constexpr int kTitleBarReserve = 40;
 
 size_t Utf8SequenceLength(unsigned char lead) {
   if (lead < 0xC0) return 1;
@@ -219,9 +221,17 @@ void RunMessageBox(const std::u16string& caption, const std::u16string& text, Me
     return static_cast<int>(fl_width(s.data(), static_cast<int>(s.size())) + 0.999);
   };
   std::vector<std::string> lines = WrapMessageLines(text_utf8, max_text_width, measure);
+  const int line_height = fl_height();
+  // A text taller than the screen is cut, so that "OK" stays on it; Ctrl+C
+  // still copies all of it.
+  const int max_lines = std::max(
+      1, (screen_h - kTitleBarReserve - 2 * kMargin - kButtonGap - kButtonHeight) / line_height);
+  if (static_cast<int>(lines.size()) > max_lines) {
+    lines.resize(static_cast<size_t>(max_lines));
+    lines.back() = "...";
+  }
   int text_w = 0;
   for (const std::string& line : lines) text_w = std::max(text_w, measure(line));
-  const int line_height = fl_height();
   const int text_h = static_cast<int>(lines.size()) * line_height;
   const int content_h = std::max(text_h, has_icon ? kIconSize : 0);
 

@@ -74,6 +74,8 @@ int main(int argc, char** argv) {
       text +=
           u"\r\n/a/path/without/any/space/that/is/much/wider/than/any/message/box/"
           u"should/ever/become/on/a/screen/of/an/ordinary/size/and/goes/on/and/on.fdb";
+      // More lines than the screen holds.
+      for (int i = 1; i <= 80; ++i) text += u"\r\nwiersz " + FromUtf8(std::to_string(i));
       u.ShowError(kCaption, text);
       Say("long box closed");
       u.CloseMainWindow();

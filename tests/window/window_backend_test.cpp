@@ -131,7 +131,7 @@ TEST_F(WindowBackend, ErrorBoxHasTheStopIconAndTheWindowClosesOnlyWhenAsked) {
   EXPECT_EQ(*status, 0) << driver->Transcript();
 }
 
-TEST_F(WindowBackend, LongTextsWrapInsideTheScreen) {
+TEST_F(WindowBackend, LongTextsWrapAndTallOnesAreCutToTheScreen) {
   auto driver = StartDriver("long");
   const auto box = NextMappedWindow(*driver, kAppear);
   ASSERT_TRUE(box) << driver->Transcript();
@@ -142,7 +142,13 @@ TEST_F(WindowBackend, LongTextsWrapInsideTheScreen) {
   // 40 words and a 150-character path need several lines at that width.
   EXPECT_GE(geometry.height, 12 + 5 * 12 + 14 + 23 + 12);
   ASSERT_TRUE(ScreenshotWhenDrawn(ArtifactDir() + "/driver-long-box.png", box->id, 2, 2, kAppear));
-  EXPECT_NE(CopyToClipboard(box->id).find("/goes/on/and/on.fdb\n"), std::string::npos);
+  // 80 lines more than the screen holds: the box is cut to the screen, the
+  // copy keeps every line.
+  EXPECT_GE(geometry.y, 0);
+  EXPECT_LE(geometry.y + geometry.height, 768);
+  const std::string copy = CopyToClipboard(box->id);
+  EXPECT_NE(copy.find("/goes/on/and/on.fdb\nwiersz 1\n"), std::string::npos) << copy;
+  EXPECT_NE(copy.find("\nwiersz 80\n"), std::string::npos) << copy;
   PressKey(box->id, "Escape");
   const auto status = driver->Wait(seconds(20));
   ASSERT_TRUE(status) << driver->Transcript();
