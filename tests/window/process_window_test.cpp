@@ -178,7 +178,7 @@ TEST_F(ProcessWindow, FailedJobShowsTheErrorBoxThenTheWindowStays) {
        std::to_string(box->width + 48) + "x" + std::to_string(main->height + 32), ")", "(",
        window_shot, "-extent",
        std::to_string(main->width + 32) + "x" + std::to_string(main->height + 32), ")", "+append",
-       ArtifactDir() + "/failure-window.png"},
+       "+repage", ArtifactDir() + "/failure-window.png"},
       {}, "", 30);
   EXPECT_EQ(montage.exit_status, 0) << montage.err;
 
