@@ -1,3 +1,4 @@
 #include "app/process_entry.h"
+#include "platform/process_exit.h"
 
-int main(int argc, char** argv) { return RunProcess(argc, argv); }
+int main(int argc, char** argv) { EndProcess(RunProcess(argc, argv)); }

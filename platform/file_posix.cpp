@@ -124,22 +124,25 @@ std::string ReadWholeFile(const std::u16string& path) {
   } while (fd < 0 && errno == EINTR);
   if (fd < 0) ThrowFileFailure(u"Cannot open file ", path, errno);
 
-  std::string content;
   struct stat info {};
-  if (::fstat(fd, &info) == 0 && info.st_size > 0) {
-    content.reserve(static_cast<size_t>(info.st_size));
-  }
-  char buffer[65536];
+  const bool regular = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
+  // A regular file is asked for one byte more than its size: a short read is
+  // then its end, which saves the closing empty read.
+  const size_t chunk = regular ? static_cast<size_t>(info.st_size) + 1 : 65536;
+  std::string content;
+  size_t length = 0;
   for (;;) {
-    const ssize_t count = ::read(fd, buffer, sizeof buffer);
+    content.resize(length + chunk);
+    const ssize_t count = ::read(fd, content.data() + length, chunk);
     if (count < 0 && errno == EINTR) continue;
     if (count < 0) {
       ::close(fd);
       throw Failure(u"Stream read error");
     }
-    if (count == 0) break;
-    content.append(buffer, static_cast<size_t>(count));
+    length += static_cast<size_t>(count);
+    if (count == 0 || (regular && static_cast<size_t>(count) < chunk)) break;
   }
+  content.resize(length);
   ::close(fd);
   return content;
 }

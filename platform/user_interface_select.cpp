@@ -28,6 +28,13 @@ std::unique_ptr<UserInterface> CreateUserInterface() {
     }
     throw Failure(u"ETYKIETY_UI must be \"window\" or \"console\", not \"" + FromUtf8(*choice) + u"\"");
   }
-  if (WindowBackendBuilt() && DisplayAvailable()) return CreateWindowUserInterface();
+  if (WindowBackendBuilt() && DisplayAvailable()) {
+    // A display that is named but cannot be opened (a stale session, Wayland
+    // without X) leaves the batch form: the calling program still gets its file.
+    try {
+      return CreateWindowUserInterface();
+    } catch (const Failure&) {
+    }
+  }
   return CreateConsoleUserInterface();
 }

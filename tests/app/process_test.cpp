@@ -28,6 +28,20 @@ TEST(Process, BadUserInterfaceSettingIsAStartUpFailure) {
   EXPECT_NE(result.err.find("etykiety: error: ETYKIETY_UI must be"), std::string::npos);
 }
 
+TEST(Process, ADisplayThatCannotBeOpenedLeavesTheConsoleForm) {
+  // Without ETYKIETY_UI a dead display falls back to the console: the start-up
+  // failure then reaches standard error instead of a window.
+  const ProcessResult result =
+      RunProgram({EtykietyBinary()}, {{"ETYKIETY_UI", ""},
+                                      {"DISPLAY", ":4242"},
+                                      {"ETYKIETY_CLIENT_LIBRARY", "/nonexistent/libfbclient.so"}},
+                 "", 30);
+  EXPECT_EQ(result.exit_status, 1);
+  EXPECT_EQ(result.err,
+            "etykiety: error: InterBase library /nonexistent/libfbclient.so not found in the path. "
+            "Please install InterBase to use this functionality\n");
+}
+
 TEST(Process, WindowWithoutDisplayIsAStartUpFailure) {
   const ProcessResult result = RunProgram(
       {EtykietyBinary()}, {{"ETYKIETY_UI", "window"}, {"DISPLAY", ""}, {"WAYLAND_DISPLAY", ""}});

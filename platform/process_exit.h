@@ -1,0 +1,7 @@
+#pragma once
+
+/// Ends the process with `status` once the program has shut down in order
+/// (files closed, connection detached): standard output and error are flushed,
+/// and what is left to the C runtime's exit is skipped. The Firebird client
+/// joins a thread of its own at exit, which costs a small order about 50 ms.
+[[noreturn]] void EndProcess(int status);
