@@ -19,6 +19,26 @@ class TempDir {
   std::string path_;
 };
 
+/// Sets environment variables for one test and puts the old values back.
+class ScopedEnv {
+ public:
+  ScopedEnv() = default;
+  ScopedEnv(const ScopedEnv&) = delete;
+  ScopedEnv& operator=(const ScopedEnv&) = delete;
+  ~ScopedEnv();
+  /// Sets `name` to `value`, or unsets it for nullptr.
+  void Set(const char* name, const char* value);
+
+ private:
+  std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
+};
+
+/// In a forked child: applies `env` (an empty value unsets the variable),
+/// changes to `cwd` when given, and executes argv; never returns.
+[[noreturn]] void ExecChild(const std::vector<std::string>& argv,
+                            const std::map<std::string, std::string>& env,
+                            const std::string& cwd = "");
+
 /// What a finished child process left.
 struct ProcessResult {
   int exit_status = -1;  // -1 when it did not exit normally

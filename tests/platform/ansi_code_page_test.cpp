@@ -11,6 +11,7 @@
 
 #include "platform/code_page.h"
 #include "platform/failure.h"
+#include "tests/test_support.h"
 
 namespace {
 
@@ -56,32 +57,6 @@ TEST(AnsiCodePage, SettingMustNameASingleBytePage) {
     }
   }
 }
-
-// Sets environment variables for one test and puts the old values back.
-class ScopedEnv {
- public:
-  void Set(const char* name, const char* value) {
-    const char* old = std::getenv(name);
-    saved_.push_back({name, old ? std::optional<std::string>(old) : std::nullopt});
-    if (value) {
-      setenv(name, value, 1);
-    } else {
-      unsetenv(name);
-    }
-  }
-  ~ScopedEnv() {
-    for (auto it = saved_.rbegin(); it != saved_.rend(); ++it) {
-      if (it->second) {
-        setenv(it->first.c_str(), it->second->c_str(), 1);
-      } else {
-        unsetenv(it->first.c_str());
-      }
-    }
-  }
-
- private:
-  std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
-};
 
 TEST(AnsiCodePage, SettingWinsOverLocaleVariablesInPosixOrder) {
   ScopedEnv env;

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/utf.h"
+#include "tests/test_support.h"
 
 namespace {
 
@@ -80,32 +81,6 @@ TEST(FormatSettingsForLocale, LocalesThatSupplyNothingGiveTheDefaults) {
     EXPECT_EQ(s.ShortDayNames, defaults.ShortDayNames) << name;
   }
 }
-
-// Sets environment variables for one test and puts the old values back.
-class ScopedEnv {
- public:
-  void Set(const char* name, const char* value) {
-    const char* old = std::getenv(name);
-    saved_.push_back({name, old ? std::optional<std::string>(old) : std::nullopt});
-    if (value) {
-      setenv(name, value, 1);
-    } else {
-      unsetenv(name);
-    }
-  }
-  ~ScopedEnv() {
-    for (auto it = saved_.rbegin(); it != saved_.rend(); ++it) {
-      if (it->second) {
-        setenv(it->first.c_str(), it->second->c_str(), 1);
-      } else {
-        unsetenv(it->first.c_str());
-      }
-    }
-  }
-
- private:
-  std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
-};
 
 TEST(ReadFormatSettings, NumbersAndTimesFollowTheirOwnVariables) {
   ScopedEnv env;

@@ -45,18 +45,7 @@ BackgroundProgram::BackgroundProgram(const std::vector<std::string>& argv,
     close(out_pipe[1]);
     const int null_fd = open("/dev/null", O_RDONLY);
     dup2(null_fd, 0);
-    for (const auto& [name, value] : env) {
-      if (value.empty()) {
-        unsetenv(name.c_str());
-      } else {
-        setenv(name.c_str(), value.c_str(), 1);
-      }
-    }
-    std::vector<char*> args;
-    for (const auto& arg : argv) args.push_back(const_cast<char*>(arg.c_str()));
-    args.push_back(nullptr);
-    execv(args[0], args.data());
-    _exit(127);
+    ExecChild(argv, env);
   }
   close(out_pipe[1]);
   pid_ = pid;
