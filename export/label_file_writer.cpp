@@ -81,7 +81,7 @@ class FirstCopy {
   }
 
   void WriteLine(std::u16string_view line) {
-    buffer_ += ansi_.Encode(line);
+    ansi_.EncodeAppend(line, buffer_);
     buffer_ += "\r\n";
     if (buffer_.size() >= kWriteChunk) Flush();
   }
