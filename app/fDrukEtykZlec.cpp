@@ -42,13 +42,9 @@ TfmDrukEtykZlec::TfmDrukEtykZlec(UserInterface& ui, std::u16string application_t
       Memo1{{u"Memo1"}},
       Memo2{u"Memo1"} {}
 
-TfmDrukEtykZlec::~TfmDrukEtykZlec() {
-  try {
-    DisconnectDatabase(IBDatabaseMERO);
-  } catch (const std::exception&) {
-    // The process is ending; a failed detach has nobody left to tell.
-  }
-}
+// The members end in reverse order: the query closes, the transactions commit,
+// the connection detaches.
+TfmDrukEtykZlec::~TfmDrukEtykZlec() = default;
 
 void TfmDrukEtykZlec::FormShow() {
   try {
@@ -88,7 +84,7 @@ void TfmDrukEtykZlec::BitBtn2Click() {
   const LabelExport job{ansi_, settings_, ui_, Memo1, Memo2};
   ExportLabelFile(job, IBQuery1, destination, ParamWejProg.PlikCsvSrc);
   SaveLabelFile(Memo1, destination);
-  if (IBDatabaseMERO.Connected()) DisconnectDatabase(IBDatabaseMERO);
+  DisconnectDatabase(IBDatabaseMERO);
   IBTransactionMERO.MakeInactive();
   job_completed_ = true;
   ui_.CloseMainWindow();
