@@ -1,6 +1,13 @@
-#include <cstdlib>
+#include <unistd.h>
 
+#include <cstdio>
+
+#include "platform/leak_check.h"
 #include "platform/process_exit.h"
 
-// Sanitizer builds end through exit(), so that the leak check still runs.
-void EndProcess(int status) { std::exit(status); }
+// Sanitizer builds check for leaks here, then end as the normal build does.
+void EndProcess(int status) {
+  CheckForLeaksNow();
+  std::fflush(nullptr);
+  _exit(status);
+}
