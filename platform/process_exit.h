@@ -4,4 +4,5 @@
 /// (files closed, connection detached): standard output and error are flushed,
 /// and what is left to the C runtime's exit is skipped. The Firebird client
 /// joins a thread of its own at exit, which costs a small order about 50 ms.
+/// A sanitizer build runs its leak check first.
 [[noreturn]] void EndProcess(int status);

@@ -1,6 +1,6 @@
-// Built into every executable of a sanitizer build: the runtime asks for
-// these before it reads ASAN_OPTIONS / LSAN_OPTIONS, which still override
-// them key by key.
+// Built into every executable of a sanitizer build, so that a test run by
+// hand checks as scripts/test does; ASAN_OPTIONS, LSAN_OPTIONS and
+// UBSAN_OPTIONS still override these key by key.
 
 // intercept_tls_get_addr=0: the runtime guesses the bounds of a thread's
 // dynamic TLS block from a header layout that this glibc no longer has, and
@@ -12,5 +12,9 @@ extern "C" const char* __asan_default_options() {
 
 // The leaks that are not ours (tests/lsan.supp says which).
 extern "C" const char* __lsan_default_options() {
-  return "suppressions=" ETYKIETY_LSAN_SUPPRESSIONS;
+  return "suppressions=" ETYKIETY_LSAN_SUPPRESSIONS ":print_suppressions=0";
+}
+
+extern "C" const char* __ubsan_default_options() {
+  return "print_stacktrace=1:halt_on_error=1";
 }
