@@ -8,6 +8,7 @@
 #include "db/connect_to_database.h"
 #include "db/open_label_query.h"
 #include "export/label_file_writer.h"
+#include "platform/ansi_code_page.h"
 #include "platform/settings.h"
 #include "platform/utf.h"
 

@@ -9,8 +9,7 @@
 #include "platform/utf.h"
 
 std::string ClientLibrary::ConfiguredName() {
-  const std::optional<std::string> setting = ReadSetting("ETYKIETY_CLIENT_LIBRARY");
-  if (setting && !setting->empty()) return *setting;
+  if (auto setting = ReadSetting("ETYKIETY_CLIENT_LIBRARY")) return *setting;
   return DefaultClientLibraryName();
 }
 

@@ -42,8 +42,3 @@ class CodePage {
   // of an export, so it must be a plain lookup.
   std::vector<unsigned char> from_unicode_;
 };
-
-/// The ANSI code page number: the setting ETYKIETY_ANSI_CODEPAGE, else the page
-/// Windows gives a system of the locale's language (LC_ALL, else LC_CTYPE, else
-/// LANG). Throws Failure for a setting that names no supported code page.
-int AnsiCodePageNumber();

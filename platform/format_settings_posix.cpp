@@ -8,7 +8,7 @@
 #include <utility>
 
 #include "platform/format_settings_patterns.h"
-#include "platform/settings.h"
+#include "platform/locale_name_posix.h"
 #include "platform/utf.h"
 
 namespace {
@@ -110,14 +110,6 @@ void ReadTimeSettings(const std::string& name, FormatSettings& settings) {
     Take(locale.Item(static_cast<nl_item>(ABDAY_1 + i)), settings.ShortDayNames[index]);
     Take(locale.Item(static_cast<nl_item>(DAY_1 + i)), settings.LongDayNames[index]);
   }
-}
-
-// The locale that governs a category, as POSIX resolves it.
-std::string LocaleNameFor(const char* category_variable) {
-  for (const char* name : {"LC_ALL", category_variable, "LANG"}) {
-    if (auto value = ReadSetting(name); value && !value->empty()) return *value;
-  }
-  return "C";
 }
 
 }  // namespace

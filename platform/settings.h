@@ -4,5 +4,6 @@
 #include <string>
 
 /// The value of an installation setting (an environment variable on POSIX), or
-/// nothing when it is not set. Settings are names such as ETYKIETY_ANSI_CODEPAGE.
+/// nothing when it is not set or set empty. Settings are names such as
+/// ETYKIETY_ANSI_CODEPAGE.
 std::optional<std::string> ReadSetting(const char* name);

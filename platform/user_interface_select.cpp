@@ -7,18 +7,13 @@
 namespace {
 
 bool DisplayAvailable() {
-  auto set = [](const char* name) {
-    auto value = ReadSetting(name);
-    return value && !value->empty();
-  };
-  return set("DISPLAY") || set("WAYLAND_DISPLAY");
+  return ReadSetting("DISPLAY") || ReadSetting("WAYLAND_DISPLAY");
 }
 
 }  // namespace
 
 std::unique_ptr<UserInterface> CreateUserInterface() {
-  const auto choice = ReadSetting("ETYKIETY_UI");
-  if (choice && !choice->empty()) {
+  if (const auto choice = ReadSetting("ETYKIETY_UI")) {
     if (*choice == "console") return CreateConsoleUserInterface();
     if (*choice == "window") {
       if (!DisplayAvailable()) {
