@@ -1,18 +1,10 @@
 #include "platform/code_page.h"
 
+#include <map>
+#include <mutex>
+
 #include "platform/code_page_tables.h"
 #include "platform/failure.h"
-
-namespace {
-
-// Each page's tables are built on first use and live until the process ends.
-template <int kNumber>
-const CodePage& Page() {
-  static const CodePage page(kNumber, *CodePageTable(kNumber));
-  return page;
-}
-
-}  // namespace
 
 CodePage::CodePage(int number, const std::array<char16_t, 256>& to_unicode)
     : number_(number), to_unicode_(to_unicode), from_unicode_(65536, '?') {
@@ -23,19 +15,14 @@ CodePage::CodePage(int number, const std::array<char16_t, 256>& to_unicode)
 }
 
 const CodePage& CodePage::ForNumber(int number) {
-  switch (number) {
-    case 874: return Page<874>();
-    case 1250: return Page<1250>();
-    case 1251: return Page<1251>();
-    case 1252: return Page<1252>();
-    case 1253: return Page<1253>();
-    case 1254: return Page<1254>();
-    case 1255: return Page<1255>();
-    case 1256: return Page<1256>();
-    case 1257: return Page<1257>();
-    case 1258: return Page<1258>();
-    default: throw Failure(u"Invalid code page");
-  }
+  const std::array<char16_t, 256>* table = CodePageTable(number);
+  if (table == nullptr) throw Failure(u"Invalid code page");
+  // Each page's tables are built on first use and live until the process
+  // ends; map entries never move, so the references handed out stay valid.
+  static std::mutex mutex;
+  static std::map<int, CodePage> pages;
+  const std::lock_guard<std::mutex> lock(mutex);
+  return pages.try_emplace(number, number, *table).first->second;
 }
 
 std::u16string CodePage::Decode(std::string_view bytes) const {
