@@ -16,7 +16,6 @@ std::u16string RecodeCyrillic(std::u16string_view value, const std::u16string& s
 
   const std::string stored = ReadWholeFile(scratch_path);
   // Windows-1251 has no byte-order mark, so nothing is skipped at the start.
-  static const CodePage& cp1251 = CodePage::ForNumber(1251);
-  memo2.text = NormaliseLineBreaks(cp1251.Decode(stored));
+  memo2.text = NormaliseLineBreaks(CodePage::ForNumber(1251).Decode(stored));
   return memo2.text;
 }
