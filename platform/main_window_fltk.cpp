@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "platform/screen_cursor_fltk.h"
+#include "platform/window_font_fltk.h"
 
 namespace {
 
@@ -21,9 +22,6 @@ constexpr int kBitBtn1X = 536;
 constexpr int kBitBtn1Y = 9;
 constexpr int kBitBtn1Width = 75;
 constexpr int kBitBtn1Height = 25;
-// A sans font at Tahoma's 11 pixels.
-constexpr Fl_Font kFont = FL_HELVETICA;
-constexpr Fl_Fontsize kFontSize = 11;
 
 void CallCloseRequest(Fl_Widget*, void* data) {
   // Escape reaches a window's callback as well; the form has no cancel button,

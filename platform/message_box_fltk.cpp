@@ -12,11 +12,10 @@
 
 #include "platform/screen_cursor_fltk.h"
 #include "platform/utf.h"
+#include "platform/window_font_fltk.h"
 
 namespace {
 
-constexpr Fl_Font kFont = FL_HELVETICA;
-constexpr Fl_Fontsize kFontSize = 11;
 constexpr int kMargin = 12;
 constexpr int kIconSize = 32;
 constexpr int kIconGap = 12;
