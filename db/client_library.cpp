@@ -13,7 +13,7 @@ std::string ClientLibrary::ConfiguredName() {
   return DefaultClientLibraryName();
 }
 
-ClientLibrary::ClientLibrary(const std::string& name) : name_(name) {
+ClientLibrary::ClientLibrary(const std::string& name) {
   try {
     library_ = std::make_unique<DynamicLibrary>(name);
   } catch (const Failure&) {

@@ -33,11 +33,10 @@ class ClientLibrary {
   ClientLibrary(const ClientLibrary&) = delete;
   ClientLibrary& operator=(const ClientLibrary&) = delete;
 
-  const std::string& Name() const { return name_; }
+  const std::string& Name() const { return library_->Name(); }
   const ClientFunctions& Functions() const { return *functions_; }
 
  private:
-  std::string name_;
   std::unique_ptr<DynamicLibrary> library_;
   std::unique_ptr<ClientFunctions> functions_;
 };

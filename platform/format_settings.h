@@ -35,7 +35,3 @@ FormatSettings ReadFormatSettings();
 /// The settings of one named POSIX locale ("pl_PL.UTF-8"); the C, POSIX and C.*
 /// locales, and a locale that is not installed, give the defaults.
 FormatSettings FormatSettingsForLocale(const std::string& locale_name);
-
-/// The number settings of one locale and the date-time settings of another.
-FormatSettings FormatSettingsForLocales(const std::string& numeric_locale,
-                                        const std::string& time_locale);

@@ -112,8 +112,7 @@ void ReadTimeSettings(const std::string& name, FormatSettings& settings) {
   }
 }
 
-}  // namespace
-
+// The number settings of one locale and the date-time settings of another.
 FormatSettings FormatSettingsForLocales(const std::string& numeric_locale,
                                         const std::string& time_locale) {
   FormatSettings settings;
@@ -121,6 +120,8 @@ FormatSettings FormatSettingsForLocales(const std::string& numeric_locale,
   ReadTimeSettings(time_locale, settings);
   return settings;
 }
+
+}  // namespace
 
 FormatSettings FormatSettingsForLocale(const std::string& locale_name) {
   return FormatSettingsForLocales(locale_name, locale_name);

@@ -54,7 +54,6 @@ struct MappedWindow {
   int height = 0;
   std::string name;
 };
-std::optional<MappedWindow> ParseMap(const std::string& line);
 
 /// The next window the program under `x_probe maps` puts on the screen.
 std::optional<MappedWindow> NextMappedWindow(BackgroundProgram& program,
