@@ -45,8 +45,11 @@ void ScopedEnv::Set(const char* name, const char* value) {
   }
 }
 
-void ExecChild(const std::vector<std::string>& argv,
-               const std::map<std::string, std::string>& env, const std::string& cwd) {
+namespace {
+
+[[noreturn]] void ExecChild(const std::vector<std::string>& argv,
+                            const std::map<std::string, std::string>& env,
+                            const std::string& cwd) {
   for (const auto& [name, value] : env) {
     if (value.empty()) {
       unsetenv(name.c_str());
@@ -62,26 +65,33 @@ void ExecChild(const std::vector<std::string>& argv,
   _exit(127);
 }
 
+}  // namespace
+
+pid_t StartChild(const std::vector<std::string>& argv,
+                 const std::map<std::string, std::string>& env, const std::string& cwd,
+                 int out_fd, int err_fd) {
+  const pid_t pid = fork();
+  if (pid < 0) throw std::runtime_error("fork failed");
+  if (pid == 0) {
+    dup2(out_fd, 1);
+    dup2(err_fd, 2);
+    const int null_fd = open("/dev/null", O_RDONLY);
+    dup2(null_fd, 0);
+    ExecChild(argv, env, cwd);
+  }
+  return pid;
+}
+
 ProcessResult RunProgram(const std::vector<std::string>& argv,
                          const std::map<std::string, std::string>& env, const std::string& cwd,
                          int timeout_s) {
   ProcessResult result;
   int out_pipe[2];
   int err_pipe[2];
-  if (pipe(out_pipe) != 0 || pipe(err_pipe) != 0) throw std::runtime_error("pipe failed");
-  const pid_t pid = fork();
-  if (pid < 0) throw std::runtime_error("fork failed");
-  if (pid == 0) {
-    dup2(out_pipe[1], 1);
-    dup2(err_pipe[1], 2);
-    close(out_pipe[0]);
-    close(err_pipe[0]);
-    close(out_pipe[1]);
-    close(err_pipe[1]);
-    const int null_fd = open("/dev/null", O_RDONLY);
-    dup2(null_fd, 0);
-    ExecChild(argv, env, cwd);
+  if (pipe2(out_pipe, O_CLOEXEC) != 0 || pipe2(err_pipe, O_CLOEXEC) != 0) {
+    throw std::runtime_error("pipe failed");
   }
+  const pid_t pid = StartChild(argv, env, cwd, out_pipe[1], err_pipe[1]);
   close(out_pipe[1]);
   close(err_pipe[1]);
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(timeout_s);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <sys/types.h>
+
 #include <map>
 #include <optional>
 #include <string>
@@ -33,11 +35,14 @@ class ScopedEnv {
   std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
 };
 
-/// In a forked child: applies `env` (an empty value unsets the variable),
-/// changes to `cwd` when given, and executes argv; never returns.
-[[noreturn]] void ExecChild(const std::vector<std::string>& argv,
-                            const std::map<std::string, std::string>& env,
-                            const std::string& cwd = "");
+/// Starts argv[0] with argv, the environment changed by `env` (an empty value
+/// unsets the variable), in `cwd` when given, standard input from /dev/null and
+/// standard output and error on `out_fd` and `err_fd` (the same descriptor
+/// merges them); returns its pid. The descriptors should be close-on-exec so
+/// that only the child's copies stay open in it.
+pid_t StartChild(const std::vector<std::string>& argv,
+                 const std::map<std::string, std::string>& env, const std::string& cwd,
+                 int out_fd, int err_fd);
 
 /// What a finished child process left.
 struct ProcessResult {

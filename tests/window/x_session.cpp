@@ -35,20 +35,9 @@ std::string Xdotool() { return "/usr/bin/xdotool"; }
 BackgroundProgram::BackgroundProgram(const std::vector<std::string>& argv,
                                      const std::map<std::string, std::string>& env) {
   int out_pipe[2];
-  if (pipe(out_pipe) != 0) throw std::runtime_error("pipe failed");
-  const pid_t pid = fork();
-  if (pid < 0) throw std::runtime_error("fork failed");
-  if (pid == 0) {
-    dup2(out_pipe[1], 1);
-    dup2(out_pipe[1], 2);
-    close(out_pipe[0]);
-    close(out_pipe[1]);
-    const int null_fd = open("/dev/null", O_RDONLY);
-    dup2(null_fd, 0);
-    ExecChild(argv, env);
-  }
+  if (pipe2(out_pipe, O_CLOEXEC) != 0) throw std::runtime_error("pipe failed");
+  pid_ = StartChild(argv, env, "", out_pipe[1], out_pipe[1]);
   close(out_pipe[1]);
-  pid_ = pid;
   out_fd_ = out_pipe[0];
 }
 
@@ -131,6 +120,8 @@ std::string BackgroundProgram::Transcript() const {
   return text;
 }
 
+namespace {
+
 std::optional<MappedWindow> ParseMap(const std::string& line) {
   std::istringstream in(line);
   std::string word;
@@ -141,6 +132,8 @@ std::optional<MappedWindow> ParseMap(const std::string& line) {
   std::getline(in >> std::ws, window.name);
   return window;
 }
+
+}  // namespace
 
 std::optional<MappedWindow> NextMappedWindow(BackgroundProgram& program,
                                              std::chrono::milliseconds timeout) {
