@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include <cstdlib>
 
 #include "tests/test_support.h"
 #include "tests/window/x_session.h"
@@ -19,7 +18,7 @@ using std::chrono::seconds;
 constexpr milliseconds kAppear = seconds(30);
 constexpr milliseconds kStays = milliseconds(300);
 
-class ProcessWindow : public ::testing::Test {
+class ProcessWindow : public DisplayTest {
  protected:
   static void SetUpTestSuite() {
     database_ = TestServer::Dir() + "/window_" + std::to_string(getpid()) + ".fdb";
@@ -29,12 +28,6 @@ class ProcessWindow : public ::testing::Test {
                      "CREATE TABLE ETYK (NAZWA VARCHAR(20), ILOSC INTEGER, ILE_ETYK INTEGER);\n"
                      "INSERT INTO ETYK VALUES ('pierwsza', 5, 2);\n"
                      "COMMIT;\n");
-  }
-
-  void SetUp() override {
-    const char* display = std::getenv("DISPLAY");
-    ASSERT_TRUE(display != nullptr && *display != '\0')
-        << "DISPLAY is not set: run the tests under tests/xvfb (scripts/test does)";
   }
 
   std::vector<std::string> Args(const std::string& code) const {
@@ -51,10 +44,9 @@ class ProcessWindow : public ::testing::Test {
 
   // etykiety in the window form, under x_probe, which reports its windows.
   std::unique_ptr<BackgroundProgram> Start(const std::vector<std::string>& args) const {
-    std::vector<std::string> argv = {XProbeBinary(), "maps", "--timeout",
-                                     "90",           "--",   EtykietyBinary()};
+    std::vector<std::string> argv = {EtykietyBinary()};
     argv.insert(argv.end(), args.begin(), args.end());
-    return std::make_unique<BackgroundProgram>(
+    return StartUnderProbe(
         argv, std::map<std::string, std::string>{{"ETYKIETY_UI", "window"},
                                                  {"ETYKIETY_ANSI_CODEPAGE", "1250"},
                                                  {"LC_ALL", "pl_PL.UTF-8"}});
@@ -69,12 +61,6 @@ std::string ProcessWindow::database_;
 bool IsMainWindowSize(const MappedWindow& window) {
   return window.width == 624 && window.height == 222;
 }
-
-void ClickWyjscie(const Geometry& window) {
-  ClickAt(window.x + 536 + 75 / 2, window.y + 9 + 25 / 2);
-}
-
-void ClickOk(const Geometry& box) { ClickAt(box.x + box.width / 2, box.y + box.height - 12 - 11); }
 
 TEST_F(ProcessWindow, GoodRunEndsByItselfAndLeavesNoWindow) {
   auto program = Start(Args("ETYK"));
@@ -108,7 +94,7 @@ TEST_F(ProcessWindow, RefusedAttachShowsTwoPlainBoxesThenTheWindowUntilWyjscie) 
             "---------------------------\n");
   const std::string shot = ArtifactDir() + "/refused-first-box.png";
   ASSERT_TRUE(ScreenshotWhenDrawn(shot, first->id, 2, 2, kAppear));
-  EXPECT_EQ(PixelColour(shot, 12 + 16, 12 + 4), "#C0C0C0") << "a plain box has no icon";
+  EXPECT_EQ(IconPixelColour(shot), kWindowGrey) << "a plain box has no icon";
   PressKey(first->id, "Return");
 
   const auto second = NextMappedWindow(*program, kAppear);
@@ -159,7 +145,7 @@ TEST_F(ProcessWindow, FailedJobShowsTheErrorBoxThenTheWindowStays) {
             "---------------------------\n");
   const std::string box_shot = ArtifactDir() + "/failure-box.png";
   ASSERT_TRUE(ScreenshotWhenDrawn(box_shot, box->id, 2, 2, kAppear));
-  EXPECT_EQ(PixelColour(box_shot, 12 + 16, 12 + 4), "#C42B1C") << "the stop icon";
+  EXPECT_EQ(IconPixelColour(box_shot), kStopRed) << "the stop icon";
   Screenshot(ArtifactDir() + "/failure-box-screen.png");
   ClickOk(WindowGeometry(box->id));
 

@@ -3,7 +3,6 @@
 // xdotool presses keys and clicks, xwininfo tells where windows are.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 
 #include "tests/test_support.h"
 #include "tests/window/x_session.h"
@@ -17,26 +16,11 @@ constexpr milliseconds kAppear = seconds(20);
 // How long a window that is meant to stay is watched for closing by itself.
 constexpr milliseconds kStays = milliseconds(300);
 
-// The form's button "Wyjscie" at 536, 9, 75 x 25 in the client area.
-void ClickWyjscie(const Geometry& window) {
-  ClickAt(window.x + 536 + 75 / 2, window.y + 9 + 25 / 2);
-}
-
-// A message box's "OK" sits centred, 12 pixels above the bottom edge, 23 high.
-void ClickOk(const Geometry& box) { ClickAt(box.x + box.width / 2, box.y + box.height - 12 - 11); }
-
-class WindowBackend : public ::testing::Test {
+class WindowBackend : public DisplayTest {
  protected:
-  void SetUp() override {
-    const char* display = std::getenv("DISPLAY");
-    ASSERT_TRUE(display != nullptr && *display != '\0')
-        << "DISPLAY is not set: run the tests under tests/xvfb (scripts/test does)";
-  }
-
   // ui_driver in one mode, under x_probe, which reports its windows.
   static std::unique_ptr<BackgroundProgram> StartDriver(const std::string& mode) {
-    return std::make_unique<BackgroundProgram>(std::vector<std::string>{
-        XProbeBinary(), "maps", "--timeout", "90", "--", UiDriverBinary(), mode});
+    return StartUnderProbe({UiDriverBinary(), mode});
   }
 };
 
@@ -71,7 +55,7 @@ TEST_F(WindowBackend, TwoPlainBoxesInOrderThenTheWindowUntilWyjscie) {
   const std::string first_shot = ArtifactDir() + "/driver-plain-box.png";
   ASSERT_TRUE(ScreenshotWhenDrawn(first_shot, first->id, 2, 2, kAppear));
   // No icon: where the error box has its stop sign, the plain box is background.
-  EXPECT_EQ(PixelColour(first_shot, 12 + 16, 12 + 4), "#C0C0C0");
+  EXPECT_EQ(IconPixelColour(first_shot), kWindowGrey);
   PressKey(first->id, "Return");
   ASSERT_TRUE(driver->NextLine("driver: first box closed", kAppear)) << driver->Transcript();
 
@@ -111,7 +95,7 @@ TEST_F(WindowBackend, ErrorBoxHasTheStopIconAndTheWindowClosesOnlyWhenAsked) {
             std::string::npos);
   const std::string shot = ArtifactDir() + "/driver-error-box.png";
   ASSERT_TRUE(ScreenshotWhenDrawn(shot, box->id, 2, 2, kAppear));
-  EXPECT_EQ(PixelColour(shot, 12 + 16, 12 + 4), "#C42B1C");
+  EXPECT_EQ(IconPixelColour(shot), kStopRed);
   Screenshot(ArtifactDir() + "/driver-error-screen.png");
   // Five lines of text: the box grows to hold them all.
   const Geometry box_geometry = WindowGeometry(box->id);

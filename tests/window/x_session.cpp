@@ -224,7 +224,7 @@ bool ScreenshotWhenDrawn(const std::string& path, const std::string& window_id, 
   const auto deadline = Clock::now() + timeout;
   do {
     Screenshot(path, window_id);
-    if (PixelColour(path, x, y) == "#C0C0C0") return true;
+    if (PixelColour(path, x, y) == kWindowGrey) return true;
     usleep(50000);
   } while (Clock::now() < deadline);
   return false;
@@ -246,4 +246,26 @@ std::string ArtifactDir() {
   const std::string dir = std::string(ETYKIETY_BUILD_DIR) + "/tests/window/screenshots";
   std::filesystem::create_directories(dir);
   return dir;
+}
+
+std::unique_ptr<BackgroundProgram> StartUnderProbe(const std::vector<std::string>& argv,
+                                                   const std::map<std::string, std::string>& env) {
+  std::vector<std::string> probed = {XProbeBinary(), "maps", "--timeout", "90", "--"};
+  probed.insert(probed.end(), argv.begin(), argv.end());
+  return std::make_unique<BackgroundProgram>(probed, env);
+}
+
+void ClickWyjscie(const Geometry& window) {
+  ClickAt(window.x + 536 + 75 / 2, window.y + 9 + 25 / 2);
+}
+
+void ClickOk(const Geometry& box) { ClickAt(box.x + box.width / 2, box.y + box.height - 12 - 11); }
+
+// The icon's 32 x 32 square starts 12 pixels in from the box's top left corner.
+std::string IconPixelColour(const std::string& png) { return PixelColour(png, 12 + 16, 12 + 4); }
+
+void DisplayTest::SetUp() {
+  const char* display = std::getenv("DISPLAY");
+  ASSERT_TRUE(display != nullptr && *display != '\0')
+      << "DISPLAY is not set: run the tests under tests/xvfb (scripts/test does)";
 }

@@ -1,7 +1,10 @@
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <chrono>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -47,6 +50,10 @@ class BackgroundProgram {
   std::optional<int> status_;
 };
 
+/// A program started under `x_probe maps`, which reports every window it maps.
+std::unique_ptr<BackgroundProgram> StartUnderProbe(const std::vector<std::string>& argv,
+                                                   const std::map<std::string, std::string>& env = {});
+
 /// A top-level window as x_probe reported its map: "map ID WIDTHxHEIGHT NAME".
 struct MappedWindow {
   std::string id;
@@ -77,6 +84,12 @@ void PressKey(const std::string& id, const std::string& key);
 /// Moves the pointer to x,y and clicks the left button.
 void ClickAt(int x, int y);
 
+/// Clicks the main window's "Wyjscie" (536, 9, 75 x 25 in the client area).
+void ClickWyjscie(const Geometry& window);
+
+/// Clicks a message box's "OK": centred, 12 pixels above the bottom edge, 23 high.
+void ClickOk(const Geometry& box);
+
 /// The cursor shown at x,y: "watch" for the wait cursor (x_probe cursor).
 std::string CursorAt(int x, int y);
 
@@ -101,8 +114,22 @@ bool ScreenshotWhenDrawn(const std::string& path, const std::string& window_id, 
 /// The colour of one pixel of a PNG file as ImageMagick writes it ("#RRGGBB").
 std::string PixelColour(const std::string& png, int x, int y);
 
+/// The windows' background grey, and the red of the error box's stop sign.
+inline constexpr char kWindowGrey[] = "#C0C0C0";
+inline constexpr char kStopRed[] = "#C42B1C";
+
+/// The colour of a message box's screenshot where its icon would be: the
+/// stop sign's red, or the background grey in a box without an icon.
+std::string IconPixelColour(const std::string& png);
+
 /// The build's tools.
 std::string UiDriverBinary();
 std::string XProbeBinary();
 /// The folder that keeps the tests' screenshots.
 std::string ArtifactDir();
+
+/// The window tests' fixture: each test needs the display tests/xvfb provides.
+class DisplayTest : public ::testing::Test {
+ protected:
+  void SetUp() override;
+};
