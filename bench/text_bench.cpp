@@ -38,6 +38,26 @@ void BM_DateTimeToLocaleStr(benchmark::State& state) {
 }
 BENCHMARK(BM_DateTimeToLocaleStr);
 
+// A scratch file in the folder of ETYKIETY_BENCH_DIR (default /tmp), on the
+// file system to be measured; removed when the benchmark ends.
+class ScratchFile {
+ public:
+  explicit ScratchFile(const char* tag)
+      : path_(std::string(BenchDir()) + "/etykiety_text_bench_" + tag + std::to_string(getpid()) +
+              ".csv") {}
+  ~ScratchFile() { unlink(path_.c_str()); }
+  ScratchFile(const ScratchFile&) = delete;
+  ScratchFile& operator=(const ScratchFile&) = delete;
+  std::u16string Path() const { return FromUtf8(path_); }
+
+ private:
+  static const char* BenchDir() {
+    const char* dir = std::getenv("ETYKIETY_BENCH_DIR");
+    return dir != nullptr ? dir : "/tmp";
+  }
+  std::string path_;
+};
+
 void BM_DateToDottedStr(benchmark::State& state) {
   const DateTimeValue values[] = {45366, 36526, 0, 45000};
   size_t i = 0;
@@ -48,13 +68,10 @@ void BM_DateToDottedStr(benchmark::State& state) {
 BENCHMARK(BM_DateToDottedStr);
 
 // One recovery of an 80-character Cyrillic label text: encode, rewrite the
-// scratch file, read it back, decode. The scratch file lives in the folder of
-// ETYKIETY_BENCH_DIR (default /tmp), on the file system to be measured.
+// scratch file, read it back, decode.
 void BM_RecodeCyrillic(benchmark::State& state) {
-  const char* dir = std::getenv("ETYKIETY_BENCH_DIR");
-  const std::string path = std::string(dir != nullptr ? dir : "/tmp") + "/etykiety_text_bench_" +
-                           std::to_string(getpid()) + ".csv";
-  const std::u16string scratch = FromUtf8(path);
+  const ScratchFile file("");
+  const std::u16string scratch = file.Path();
   const CodePage& ansi = CodePage::ForNumber(1250);
   std::string stored;
   for (int i = 0; i < 80; ++i) stored += static_cast<char>(i % 7 == 6 ? ' ' : 0xC0 + i % 64);
@@ -63,17 +80,14 @@ void BM_RecodeCyrillic(benchmark::State& state) {
   for (auto _ : state) {
     benchmark::DoNotOptimize(RecodeCyrillic(value, scratch, ansi, memo2));
   }
-  unlink(path.c_str());
 }
 BENCHMARK(BM_RecodeCyrillic);
 
 // The same cycle with the scratch file created or emptied each time, the way
 // that costs a writeback per value; kept for comparison.
 void BM_CreateOrEmptyCycle(benchmark::State& state) {
-  const char* dir = std::getenv("ETYKIETY_BENCH_DIR");
-  const std::string path = std::string(dir != nullptr ? dir : "/tmp") + "/etykiety_text_bench_c_" +
-                           std::to_string(getpid()) + ".csv";
-  const std::u16string scratch = FromUtf8(path);
+  const ScratchFile scratch_file("c_");
+  const std::u16string scratch = scratch_file.Path();
   const std::string bytes(80, '\xC0');
   for (auto _ : state) {
     OutputFile file = OutputFile::Create(scratch);
@@ -81,7 +95,6 @@ void BM_CreateOrEmptyCycle(benchmark::State& state) {
     file.Close();
     benchmark::DoNotOptimize(ReadWholeFile(scratch));
   }
-  unlink(path.c_str());
 }
 BENCHMARK(BM_CreateOrEmptyCycle);
 
