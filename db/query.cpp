@@ -348,12 +348,6 @@ void Query::Prepare() {
                                                         : ColumnStorage::kFixed;
     stored.push_back(StoredColumn{storage, static_cast<uint32_t>(var.sqllen)});
   }
-  first_same_name_.resize(fields_.size());
-  for (size_t i = 0; i < fields_.size(); ++i) {
-    size_t first = 0;
-    while (!EqualIgnoringCase(fields_[first].name, fields_[i].name)) ++first;
-    first_same_name_[i] = static_cast<int>(first);
-  }
   rows_ = RowStore(std::move(stored));
   fetched_.assign(fields_.size(), FetchedValue{});
 
@@ -374,7 +368,6 @@ void Query::Close() noexcept {
   statement_.reset();
   fields_.clear();
   access_.clear();
-  first_same_name_.clear();
   rows_ = RowStore();
   fetched_.clear();
   fetch_done_ = true;
@@ -438,12 +431,6 @@ const FieldInfo& Query::Field(int index) const {
 }
 
 int Query::FieldByName(std::u16string_view name) const {
-  // The export looks fields up by the very names this list hands out.
-  for (size_t i = 0; i < fields_.size(); ++i) {
-    if (name.data() == fields_[i].name.data() && name.size() == fields_[i].name.size()) {
-      return first_same_name_[i];
-    }
-  }
   for (size_t i = 0; i < fields_.size(); ++i) {
     if (EqualIgnoringCase(fields_[i].name, name)) return static_cast<int>(i);
   }

@@ -106,7 +106,6 @@ class Query final : public RowSource {
   std::unique_ptr<Statement> statement_;
   std::vector<FieldInfo> fields_;
   std::vector<FieldAccess> access_;
-  std::vector<int> first_same_name_;  // per field, the first field named like it
   RowStore rows_;
   std::vector<FetchedValue> fetched_;  // one fetched row, reused
   bool fetch_done_ = true;
