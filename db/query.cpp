@@ -356,7 +356,6 @@ void Query::Prepare() {
   check();
   statement->cursor_open = true;
   statement_ = std::move(statement);
-  fetch_done_ = false;
   if (FetchRow()) {
     MoveTo(0);
   } else {
@@ -370,15 +369,14 @@ void Query::Close() noexcept {
   access_.clear();
   rows_ = RowStore();
   fetched_.clear();
-  fetch_done_ = true;
   current_ = 0;
   current_row_ = nullptr;
   eof_ = true;
 }
 
 bool Query::FetchRow() {
-  if (fetch_done_) return false;
   Statement& statement = *statement_;
+  if (!statement.cursor_open) return false;
   const ClientFunctions& api = statement.api;
   StatusVector status;
   const ISC_STATUS result =
@@ -395,15 +393,14 @@ bool Query::FetchRow() {
     rows_.Append(fetched_);
     return true;
   }
-  fetch_done_ = true;
   // 335544572: the cursor is gone on the server's side, which also ends the data.
-  if (result == kEndOfData || !status.Failed() || status.Holds(isc_dsql_cursor_err)) {
-    statement.CloseCursor();
-    return false;
+  std::optional<ServerError> error;
+  if (result != kEndOfData && status.Failed() && !status.Holds(isc_dsql_cursor_err)) {
+    error = MakeServerError(api, database_.TextCodePage(), status);
   }
-  ServerError error = MakeServerError(api, database_.TextCodePage(), status);
   statement.CloseCursor();
-  throw error;
+  if (error) throw *error;
+  return false;
 }
 
 void Query::MoveTo(size_t row) {

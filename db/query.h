@@ -108,7 +108,6 @@ class Query final : public RowSource {
   std::vector<FieldAccess> access_;
   RowStore rows_;
   std::vector<FetchedValue> fetched_;  // one fetched row, reused
-  bool fetch_done_ = true;
   size_t current_ = 0;
   const std::byte* current_row_ = nullptr;  // nullptr while there is no row
   bool eof_ = true;
