@@ -138,12 +138,11 @@ struct Query::Statement {
     api.isc_dsql_free_statement(ignored.Get(), &handle, DSQL_close);
   }
 
-  // Where one field's value lands in the fetch buffer.
+  // Where a fetch leaves one field's NULL flag and, for a VARCHAR, its length;
+  // the value's place and any fixed length never change.
   struct FetchSlot {
-    const std::byte* data;
     const ISC_SHORT* null_indicator;
-    uint32_t length;
-    bool varying;
+    const std::byte* varying_length;  // nullptr unless VARCHAR
   };
 
   const ClientFunctions& api;
@@ -341,15 +340,15 @@ void Query::Prepare() {
     access_.push_back(FieldAccess{type, var.sqlscale});
 
     const bool varying = type == SQL_VARYING;
-    statement->fetch_slots.push_back(Statement::FetchSlot{
-        varying ? data + 2 : data, var.sqlind, static_cast<uint32_t>(var.sqllen), varying});
+    const auto length = static_cast<uint32_t>(var.sqllen);
+    statement->fetch_slots.push_back(Statement::FetchSlot{var.sqlind, varying ? data : nullptr});
+    fetched_.push_back(FetchedValue{varying ? data + 2 : data, varying ? 0 : length, false});
     const ColumnStorage storage = type == SQL_TEXT      ? ColumnStorage::kPadded
                                   : varying             ? ColumnStorage::kVarying
                                                         : ColumnStorage::kFixed;
-    stored.push_back(StoredColumn{storage, static_cast<uint32_t>(var.sqllen)});
+    stored.push_back(StoredColumn{storage, length});
   }
   rows_ = RowStore(std::move(stored));
-  fetched_.assign(fields_.size(), FetchedValue{});
 
   api.isc_dsql_execute2(status.Get(), transaction_.Handle(), &statement->handle, dialect,
                         input_count > 0 ? input.Get() : nullptr, nullptr);
@@ -387,8 +386,7 @@ bool Query::FetchRow() {
       const Statement::FetchSlot& slot = statement.fetch_slots[i];
       FetchedValue& value = fetched_[i];
       value.null = *slot.null_indicator < 0;
-      value.data = slot.data;
-      value.length = slot.varying ? Load<uint16_t>(slot.data - 2) : slot.length;
+      if (slot.varying_length != nullptr) value.length = Load<uint16_t>(slot.varying_length);
     }
     rows_.Append(fetched_);
     return true;

@@ -107,7 +107,7 @@ class Query final : public RowSource {
   std::vector<FieldInfo> fields_;
   std::vector<FieldAccess> access_;
   RowStore rows_;
-  std::vector<FetchedValue> fetched_;  // one fetched row, reused
+  std::vector<FetchedValue> fetched_;  // the fetch buffer as one row, reused
   size_t current_ = 0;
   const std::byte* current_row_ = nullptr;  // nullptr while there is no row
   bool eof_ = true;
