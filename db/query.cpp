@@ -1,6 +1,7 @@
 #include "db/query.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -55,7 +56,7 @@ class SqlDescriptor {
 };
 
 // Days from 1 March of year 0 style civil counting (proleptic Gregorian).
-int64_t DaysFromCivil(int64_t year, int64_t month, int64_t day) {
+constexpr int64_t DaysFromCivil(int64_t year, int64_t month, int64_t day) {
   year -= month <= 2 ? 1 : 0;
   const int64_t era = (year >= 0 ? year : year - 399) / 400;
   const int64_t year_of_era = year - era * 400;
@@ -65,7 +66,7 @@ int64_t DaysFromCivil(int64_t year, int64_t month, int64_t day) {
 }
 
 double DaySerial(const std::tm& parts) {
-  static const int64_t kEpoch = DaysFromCivil(1899, 12, 30);
+  constexpr int64_t kEpoch = DaysFromCivil(1899, 12, 30);
   return static_cast<double>(DaysFromCivil(parts.tm_year + 1900LL, parts.tm_mon + 1LL, parts.tm_mday) -
                              kEpoch);
 }
@@ -93,11 +94,15 @@ int64_t DivideHalfEven(int64_t value, int64_t divisor) {
   return quotient;
 }
 
-int64_t PowerOfTen(int exponent) {
-  int64_t power = 1;
-  for (int i = 0; i < exponent; ++i) power *= 10;
-  return power;
-}
+// 10^0 to 10^18: every power a scale of the 64-bit integer storage needs.
+constexpr auto kPowersOfTen = [] {
+  std::array<int64_t, 19> powers{};
+  powers[0] = 1;
+  for (size_t i = 1; i < powers.size(); ++i) powers[i] = powers[i - 1] * 10;
+  return powers;
+}();
+
+int64_t PowerOfTen(int exponent) { return kPowersOfTen[static_cast<size_t>(exponent)]; }
 
 // A double rounded to a 64-bit integer, halves to even.
 int64_t RoundToInt64(double value) {
