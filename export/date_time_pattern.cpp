@@ -2,6 +2,8 @@
 
 #include <cstddef>
 
+#include "export/decimal_text.h"
+
 namespace {
 
 char16_t Upper(char16_t c) { return c >= u'a' && c <= u'z' ? static_cast<char16_t>(c - 32) : c; }
@@ -20,19 +22,6 @@ bool StartsWithIgnoringCase(std::u16string_view text, std::u16string_view prefix
 bool StartsMarker(std::u16string_view text) {
   return StartsWithIgnoringCase(text, u"AM/PM") || StartsWithIgnoringCase(text, u"A/P") ||
          StartsWithIgnoringCase(text, u"AMPM");
-}
-
-void AppendNumber(std::u16string& out, int64_t value, int width) {
-  char16_t digits[24];
-  int count = 0;
-  uint64_t rest = static_cast<uint64_t>(value < 0 ? -value : value);
-  do {
-    digits[count++] = static_cast<char16_t>(u'0' + rest % 10);
-    rest /= 10;
-  } while (rest != 0);
-  if (value < 0) out += u'-';
-  for (int i = count; i < width; ++i) out += u'0';
-  while (count > 0) out += digits[--count];
 }
 
 template <size_t N>
@@ -137,7 +126,7 @@ void PatternExpander::Expand(std::u16string_view pattern, bool nested) const {
     switch (token) {
       case u'D':
         if (count <= 2) {
-          AppendNumber(out_, parts_.day, count);
+          AppendDecimal(out_, parts_.day, count);
         } else if (count == 3) {
           out_.append(Name(settings_.ShortDayNames, parts_.day_of_week));
         } else if (count == 4) {
@@ -148,10 +137,10 @@ void PatternExpander::Expand(std::u16string_view pattern, bool nested) const {
         break;
       case u'M':
         if (count <= 2 && previous_letter == u'H') {
-          AppendNumber(out_, parts_.minute, count);
+          AppendDecimal(out_, parts_.minute, count);
           last_letter = u'N';
         } else if (count <= 2) {
-          AppendNumber(out_, parts_.month, count);
+          AppendDecimal(out_, parts_.month, count);
         } else {
           out_.append(Name(count == 3 ? settings_.ShortMonthNames : settings_.LongMonthNames,
                            parts_.month - 1));
@@ -159,22 +148,23 @@ void PatternExpander::Expand(std::u16string_view pattern, bool nested) const {
         break;
       case u'Y':
         if (count <= 2) {
-          AppendNumber(out_, parts_.year % 100, 2);
+          AppendDecimal(out_, parts_.year % 100, 2);
         } else {
-          AppendNumber(out_, parts_.year, 4);
+          AppendDecimal(out_, parts_.year, 4);
         }
         break;
       case u'H':
-        AppendNumber(out_, Hour(pattern.substr(run_end), use_12_hour_clock), count > 2 ? 2 : count);
+        AppendDecimal(out_, Hour(pattern.substr(run_end), use_12_hour_clock),
+                      count > 2 ? 2 : count);
         break;
       case u'N':
-        AppendNumber(out_, parts_.minute, count > 2 ? 2 : count);
+        AppendDecimal(out_, parts_.minute, count > 2 ? 2 : count);
         break;
       case u'S':
-        AppendNumber(out_, parts_.second, count > 2 ? 2 : count);
+        AppendDecimal(out_, parts_.second, count > 2 ? 2 : count);
         break;
       case u'Z':
-        AppendNumber(out_, parts_.millisecond, count > 3 ? 3 : count);
+        AppendDecimal(out_, parts_.millisecond, count > 3 ? 3 : count);
         break;
       case u'T':
         if (!nested) Expand(count == 1 ? settings_.ShortTimeFormat : settings_.LongTimeFormat, true);

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <system_error>
 
+#include "export/decimal_text.h"
+
 namespace {
 
 constexpr int kDigits = 15;
@@ -75,9 +77,7 @@ std::u16string GeneralNumberForm(double value, char16_t decimal_separator) {
       AppendAscii(out, digits + 1, digits + n);
     }
     out += u'E';
-    char exponent[8];
-    const std::to_chars_result r = std::to_chars(exponent, exponent + sizeof exponent, e - 1);
-    AppendAscii(out, exponent, r.ptr);
+    AppendDecimal(out, e - 1);
   } else if (e >= 1) {
     if (n <= e) {
       AppendAscii(out, digits, digits + n);

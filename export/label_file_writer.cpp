@@ -2,10 +2,10 @@
 
 #include <array>
 #include <bit>
-#include <charconv>
 #include <cstring>
 #include <vector>
 
+#include "export/decimal_text.h"
 #include "export/value_formatting.h"
 #include "platform/failure.h"
 #include "platform/file.h"
@@ -54,12 +54,6 @@ EntryKind KindOf(const FieldInfo& field) {
     default:
       return EntryKind::kEmpty;
   }
-}
-
-void AppendInteger(int64_t value, std::u16string& line) {
-  char digits[24];
-  const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
-  for (const char* p = digits; p != end; ++p) line += static_cast<char16_t>(*p);
 }
 
 // A text field's value with every ";" replaced by a space.
@@ -184,7 +178,7 @@ void ExportLabelFile(const LabelExport& job, RowSource& rows, const std::u16stri
               break;
             }
             case EntryKind::kInteger:
-              AppendInteger(rows.AsInteger(field), line);
+              AppendDecimal(line, rows.AsInteger(field));
               break;
             case EntryKind::kNumber:
               line += FloatToDotStr(static_cast<double>(rows.AsCurrency(field)) / 10000.0,

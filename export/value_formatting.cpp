@@ -4,24 +4,8 @@
 
 #include "export/date_decoding.h"
 #include "export/date_time_pattern.h"
+#include "export/decimal_text.h"
 #include "export/general_number_form.h"
-
-namespace {
-
-std::u16string DecimalText(int32_t value) {
-  char16_t digits[12];
-  int count = 0;
-  uint32_t rest = static_cast<uint32_t>(value < 0 ? -static_cast<int64_t>(value) : value);
-  do {
-    digits[count++] = static_cast<char16_t>(u'0' + rest % 10);
-    rest /= 10;
-  } while (rest != 0);
-  std::u16string out = value < 0 ? u"-" : u"";
-  while (count > 0) out += digits[--count];
-  return out;
-}
-
-}  // namespace
 
 std::u16string FloatToDotStr(double value, const FormatSettings& settings) {
   // ReplaceChar(form, ",", "."), done in place: one code unit for another.
@@ -40,11 +24,11 @@ std::u16string DateToDottedStr(std::u16string_view separator, DateTimeValue date
   }
   // The same parts DecodeDatePart gives, decoded once.
   const DateTimeParts parts = DecodeDateTime(date);
-  out.append(DecimalText(parts.year))
-      .append(separator)
-      .append(PadLeft(DecimalText(parts.month), u"0", 2))
-      .append(separator)
-      .append(PadLeft(DecimalText(parts.day), u"0", 2));
+  AppendDecimal(out, parts.year);
+  out.append(separator);
+  AppendDecimal(out, parts.month, 2);
+  out.append(separator);
+  AppendDecimal(out, parts.day, 2);
   return out;
 }
 
