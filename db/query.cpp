@@ -516,29 +516,22 @@ void Query::RaiseAccessError(int field, std::u16string_view type) const {
                     u"' as type " + std::u16string(type));
 }
 
-void Query::AppendString(int field, std::u16string& out) const {
-  CheckField(field);
-  const FieldInfo& info = fields_[static_cast<size_t>(field)];
-  if (info.type != FieldType::ftWideString) {
-    out += AsString(field);
-    return;
-  }
+void Query::AppendText(int field, std::u16string& out) const {
   if (IsNull(field)) return;
   // One byte is one character of the connection's code page; a CHAR value was
   // stored without its trailing blanks and gets them back here.
+  const FieldInfo& info = fields_[static_cast<size_t>(field)];
   const auto size = static_cast<size_t>(info.size);
   const std::string_view bytes = rows_.Text(current_row_, field).substr(0, size);
   database_.TextCodePage().DecodeAppend(bytes, out);
   if (info.fixed_length && bytes.size() < size) out.append(size - bytes.size(), u' ');
 }
 
-std::u16string Query::AsString(int field) const {
-  CheckField(field);
-  const FieldInfo& info = fields_[static_cast<size_t>(field)];
+std::u16string Query::StringOf(int field) const {
   std::u16string text;
-  switch (info.type) {
+  switch (fields_[static_cast<size_t>(field)].type) {
     case FieldType::ftWideString:
-      AppendString(field, text);
+      AppendText(field, text);
       return text;
     case FieldType::ftSmallint:
     case FieldType::ftInteger:
@@ -559,18 +552,41 @@ std::u16string Query::AsString(int field) const {
   }
 }
 
+int64_t Query::TenThousandths(int field) const {
+  // Scale 0 to -4 becomes ten-thousandths exactly.
+  const int64_t value = StoredInteger(field);
+  const int64_t factor = PowerOfTen(4 + access_[static_cast<size_t>(field)].scale);
+  if (value > INT64_MAX / factor || value < INT64_MIN / factor) {
+    throw ConversionError(u"BCD overflow");
+  }
+  return value * factor;
+}
+
+void Query::AppendString(int field, std::u16string& out) const {
+  CheckField(field);
+  if (fields_[static_cast<size_t>(field)].type == FieldType::ftWideString) {
+    AppendText(field, out);
+  } else {
+    out += StringOf(field);
+  }
+}
+
+std::u16string Query::AsString(int field) const {
+  CheckField(field);
+  return StringOf(field);
+}
+
 int32_t Query::AsInteger(int field) const {
   CheckField(field);
-  const FieldInfo& info = fields_[static_cast<size_t>(field)];
-  switch (info.type) {
+  switch (fields_[static_cast<size_t>(field)].type) {
     case FieldType::ftWideString:
-      return TextToInteger(AsString(field));
+      return TextToInteger(StringOf(field));
     case FieldType::ftSmallint:
     case FieldType::ftInteger:
     case FieldType::ftLargeint:
       return IsNull(field) ? 0 : Low32Bits(StoredInteger(field));
     case FieldType::ftBCD:
-      return IsNull(field) ? 0 : Low32Bits(DivideHalfEven(AsCurrency(field), 10000));
+      return IsNull(field) ? 0 : Low32Bits(DivideHalfEven(TenThousandths(field), 10000));
     case FieldType::ftFMTBcd:
       return IsNull(field) ? 0
                            : Low32Bits(DivideHalfEven(
@@ -585,24 +601,17 @@ int32_t Query::AsInteger(int field) const {
 
 CurrencyValue Query::AsCurrency(int field) const {
   CheckField(field);
-  const FieldInfo& info = fields_[static_cast<size_t>(field)];
-  const int scale = access_[static_cast<size_t>(field)].scale;
-  switch (info.type) {
+  switch (fields_[static_cast<size_t>(field)].type) {
     case FieldType::ftSmallint:
     case FieldType::ftInteger:
     case FieldType::ftLargeint:
-    case FieldType::ftBCD: {
+    case FieldType::ftBCD:
+      return IsNull(field) ? 0 : TenThousandths(field);
+    case FieldType::ftFMTBcd: {
       if (IsNull(field)) return 0;
-      // Scale 0 to -4 becomes ten-thousandths exactly.
-      const int64_t value = StoredInteger(field);
-      const int64_t factor = PowerOfTen(4 + scale);
-      if (value > INT64_MAX / factor || value < INT64_MIN / factor) {
-        throw ConversionError(u"BCD overflow");
-      }
-      return value * factor;
+      const int scale = access_[static_cast<size_t>(field)].scale;
+      return DivideHalfEven(StoredInteger(field), PowerOfTen(-scale - 4));
     }
-    case FieldType::ftFMTBcd:
-      return IsNull(field) ? 0 : DivideHalfEven(StoredInteger(field), PowerOfTen(-scale - 4));
     case FieldType::ftFloat:
       return IsNull(field) ? 0 : RoundToInt64(FloatValue(field) * 10000.0);
     default:

@@ -91,6 +91,10 @@ class Query final : public RowSource {
   bool FetchRow();
   void MoveTo(size_t row);
   int64_t StoredInteger(int field) const;
+  // The value accessors' work once the field is checked.
+  void AppendText(int field, std::u16string& out) const;  // a text field; nothing for NULL
+  std::u16string StringOf(int field) const;
+  int64_t TenThousandths(int field) const;  // a non-NULL integer or BCD field
   double FloatValue(int field) const;
   DateTimeValue DateTimeOf(int field) const;
   [[noreturn]] void RaiseAccessError(int field, std::u16string_view type) const;
