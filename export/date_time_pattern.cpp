@@ -30,6 +30,7 @@ const std::u16string& Name(const std::array<std::u16string, N>& names, int32_t i
   return index >= 0 && static_cast<size_t>(index) < N ? names[static_cast<size_t>(index)] : kNone;
 }
 
+// Milliseconds do not count: 00:00:00.750 has none.
 bool HasTimeOfDay(const DateTimeParts& parts) {
   return parts.hour != 0 || parts.minute != 0 || parts.second != 0;
 }

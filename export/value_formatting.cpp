@@ -33,16 +33,8 @@ std::u16string DateToDottedStr(std::u16string_view separator, DateTimeValue date
 }
 
 std::u16string DateTimeToLocaleStr(DateTimeValue value, const FormatSettings& settings) {
-  const DateTimeParts parts = DecodeDateTime(value);
-  std::u16string out;
-  out.reserve(32);
-  AppendDateTimePattern(out, settings.ShortDateFormat, parts, settings, true);
-  // Milliseconds do not count: 00:00:00.750 writes the date alone.
-  if (parts.hour != 0 || parts.minute != 0 || parts.second != 0) {
-    out += u' ';
-    AppendDateTimePattern(out, settings.LongTimeFormat, parts, settings, true);
-  }
-  return out;
+  // The pattern element "c" is exactly this form.
+  return FormatDateTime(u"c", value, settings);
 }
 
 int32_t DecodeDatePart(int32_t selector, DateTimeValue date) {
