@@ -29,7 +29,6 @@ class Database {
   /// The parameter list: lines of a name, "=" and a value, which become the
   /// attach request.
   std::vector<std::u16string>& Params() { return params_; }
-  const std::vector<std::u16string>& Params() const { return params_; }
 
   /// 3 at first; lowered by an attach to the database's own dialect.
   int SqlDialect() const { return sql_dialect_; }

@@ -1,5 +1,7 @@
 #include "db/ignore_case.h"
 
+namespace {
+
 char16_t FoldCase(char16_t c) {
   const auto minus = [c](int delta) { return static_cast<char16_t>(c - delta); };
   if (c < 0x80) return c >= u'a' && c <= u'z' ? minus(0x20) : c;
@@ -19,6 +21,8 @@ char16_t FoldCase(char16_t c) {
   if (c >= 0x450 && c <= 0x45F) return minus(0x50);
   return c;
 }
+
+}  // namespace
 
 bool EqualIgnoringCase(std::u16string_view a, std::u16string_view b) {
   if (a.size() != b.size()) return false;

@@ -2,10 +2,7 @@
 
 #include <string_view>
 
-/// The upper-case form of a UTF-16 code unit for comparisons that ignore
-/// letter case: Latin (ASCII, Latin-1, Latin Extended-A), basic Greek and
-/// basic Cyrillic letters; every other unit is its own form.
-char16_t FoldCase(char16_t unit);
-
-/// True when both texts are equal once every unit is folded.
+/// True when both texts are equal once every UTF-16 unit is folded to its
+/// upper-case form: Latin (ASCII, Latin-1, Latin Extended-A), basic Greek and
+/// basic Cyrillic letters fold; every other unit is its own form.
 bool EqualIgnoringCase(std::u16string_view a, std::u16string_view b);

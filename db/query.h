@@ -28,8 +28,6 @@ class Query final : public RowSource {
   Query(const Query&) = delete;
   Query& operator=(const Query&) = delete;
 
-  const std::u16string& Name() const { return name_; }
-  Database& GetDatabase() const { return database_; }
   Transaction& GetTransaction() const { return transaction_; }
 
   /// Sets the statement text; ":NAME" outside quotes marks a named input

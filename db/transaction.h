@@ -23,7 +23,6 @@ class Transaction {
   Transaction& operator=(const Transaction&) = delete;
 
   bool Active() const { return handle_ != ClientHandle{}; }
-  Database* GetDatabase() const { return database_; }
 
   /// Begins the transaction. Throws ClientError "Transaction is active", "No
   /// databases are listed in transaction component" or "Cannot perform
