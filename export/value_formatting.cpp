@@ -8,12 +8,10 @@
 #include "export/general_number_form.h"
 
 std::u16string FloatToDotStr(double value, const FormatSettings& settings) {
-  // ReplaceChar(form, ",", "."), done in place: one code unit for another.
-  std::u16string form = GeneralNumberForm(value, settings.DecimalSeparator);
-  for (char16_t& unit : form) {
-    if (unit == u',') unit = u'.';
-  }
-  return form;
+  // ReplaceChar(form, ",", "."): the decimal separator is the only character of
+  // the general form that can be a comma, so it is swapped before the form is made.
+  const char16_t separator = settings.DecimalSeparator == u',' ? u'.' : settings.DecimalSeparator;
+  return GeneralNumberForm(value, separator);
 }
 
 std::u16string DateToDottedStr(std::u16string_view separator, DateTimeValue date) {
