@@ -10,7 +10,7 @@ bool ConnectToDatabase(Database& database, Transaction& transaction, UserInterfa
                        const std::u16string& path, const std::u16string& role,
                        const std::u16string& login, const std::u16string& password) {
   transaction.MakeInactive();
-  if (database.Connected()) DisconnectDatabase(database);
+  DisconnectDatabase(database);
 
   database.SetDatabaseName(host + u":" + path);
   std::vector<std::u16string>& params = database.Params();
@@ -39,6 +39,4 @@ bool ConnectToDatabase(Database& database, Transaction& transaction, UserInterfa
   return false;
 }
 
-void DisconnectDatabase(Database& database) {
-  if (database.Connected()) database.Close();
-}
+void DisconnectDatabase(Database& database) { database.Close(); }
