@@ -1,7 +1,7 @@
 #include "db/database.h"
 
-#include <algorithm>
 #include <climits>
+#include <vector>
 
 #include "db/attach_request.h"
 #include "db/client_functions.h"
@@ -13,11 +13,6 @@
 namespace {
 
 constexpr size_t kInfoReplyBytes = 512;
-
-template <class T>
-void Remove(std::vector<T*>& list, T* item) {
-  list.erase(std::remove(list.begin(), list.end(), item), list.end());
-}
 
 }  // namespace
 
@@ -91,6 +86,6 @@ void Database::Close() {
 }
 
 void Database::Register(Transaction* transaction) { transactions_.push_back(transaction); }
-void Database::Unregister(Transaction* transaction) { Remove(transactions_, transaction); }
+void Database::Unregister(Transaction* transaction) { std::erase(transactions_, transaction); }
 void Database::Register(Query* query) { queries_.push_back(query); }
-void Database::Unregister(Query* query) { Remove(queries_, query); }
+void Database::Unregister(Query* query) { std::erase(queries_, query); }

@@ -1,6 +1,6 @@
 #include "db/transaction.h"
 
-#include <algorithm>
+#include <vector>
 
 #include "db/client_functions.h"
 #include "db/database.h"
@@ -63,6 +63,4 @@ void Transaction::CloseQueries() {
 
 void Transaction::Register(Query* query) { queries_.push_back(query); }
 
-void Transaction::Unregister(Query* query) {
-  queries_.erase(std::remove(queries_.begin(), queries_.end(), query), queries_.end());
-}
+void Transaction::Unregister(Query* query) { std::erase(queries_, query); }
