@@ -57,17 +57,24 @@ void AppendAscii(std::u16string& out, const char* begin, const char* end) {
 
 }  // namespace
 
-std::u16string GeneralNumberForm(double value, char16_t decimal_separator) {
-  if (std::isnan(value)) return u"NAN";
-  if (std::isinf(value)) return value > 0 ? u"INF" : u"-INF";
-  if (value == 0) return u"0";
+void AppendGeneralNumberForm(std::u16string& out, double value, char16_t decimal_separator) {
+  if (std::isnan(value)) {
+    out += u"NAN";
+    return;
+  }
+  if (std::isinf(value)) {
+    out += value > 0 ? u"INF" : u"-INF";
+    return;
+  }
+  if (value == 0) {
+    out += u'0';
+    return;
+  }
 
   const DecimalDigits d = ToDigits(std::fabs(value));
   const char* digits = d.digits;
   const int n = d.count;
   const int e = d.exponent;
-  std::u16string out;
-  out.reserve(24);
   if (value < 0) out += u'-';
 
   if (e > kDigits || e < -3) {
@@ -93,5 +100,11 @@ std::u16string GeneralNumberForm(double value, char16_t decimal_separator) {
     out.append(static_cast<size_t>(-e), u'0');
     AppendAscii(out, digits, digits + n);
   }
+}
+
+std::u16string GeneralNumberForm(double value, char16_t decimal_separator) {
+  std::u16string out;
+  out.reserve(24);
+  AppendGeneralNumberForm(out, value, decimal_separator);
   return out;
 }

@@ -181,14 +181,14 @@ void ExportLabelFile(const LabelExport& job, RowSource& rows, const std::u16stri
               AppendDecimal(line, rows.AsInteger(field));
               break;
             case EntryKind::kNumber:
-              line += FloatToDotStr(static_cast<double>(rows.AsCurrency(field)) / 10000.0,
-                                    job.settings);
+              AppendFloatToDotStr(line, static_cast<double>(rows.AsCurrency(field)) / 10000.0,
+                                  job.settings);
               break;
             case EntryKind::kDate:
-              line += DateToDottedStr(u".", rows.AsDateTime(field));
+              AppendDateToDottedStr(line, u".", rows.AsDateTime(field));
               break;
             case EntryKind::kDateTime:
-              line += DateTimeToLocaleStr(rows.AsDateTime(field), job.settings);
+              AppendDateTimeToLocaleStr(line, rows.AsDateTime(field), job.settings);
               break;
             case EntryKind::kEmpty:
               break;

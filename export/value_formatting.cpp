@@ -7,18 +7,25 @@
 #include "export/decimal_text.h"
 #include "export/general_number_form.h"
 
-std::u16string FloatToDotStr(double value, const FormatSettings& settings) {
+void AppendFloatToDotStr(std::u16string& out, double value, const FormatSettings& settings) {
   // ReplaceChar(form, ",", "."): the decimal separator is the only character of
   // the general form that can be a comma, so it is swapped before the form is made.
   const char16_t separator = settings.DecimalSeparator == u',' ? u'.' : settings.DecimalSeparator;
-  return GeneralNumberForm(value, separator);
+  AppendGeneralNumberForm(out, value, separator);
 }
 
-std::u16string DateToDottedStr(std::u16string_view separator, DateTimeValue date) {
+std::u16string FloatToDotStr(double value, const FormatSettings& settings) {
   std::u16string out;
+  out.reserve(24);
+  AppendFloatToDotStr(out, value, settings);
+  return out;
+}
+
+void AppendDateToDottedStr(std::u16string& out, std::u16string_view separator,
+                           DateTimeValue date) {
   if (date == 0 || std::isnan(date)) {
     out.append(u"    ").append(separator).append(u"  ").append(separator).append(u"  ");
-    return out;
+    return;
   }
   // The same parts DecodeDatePart gives, decoded once.
   const DateTimeParts parts = DecodeDateTime(date);
@@ -27,12 +34,25 @@ std::u16string DateToDottedStr(std::u16string_view separator, DateTimeValue date
   AppendDecimal(out, parts.month, 2);
   out.append(separator);
   AppendDecimal(out, parts.day, 2);
+}
+
+std::u16string DateToDottedStr(std::u16string_view separator, DateTimeValue date) {
+  std::u16string out;
+  AppendDateToDottedStr(out, separator, date);
   return out;
 }
 
-std::u16string DateTimeToLocaleStr(DateTimeValue value, const FormatSettings& settings) {
+void AppendDateTimeToLocaleStr(std::u16string& out, DateTimeValue value,
+                               const FormatSettings& settings) {
   // The pattern element "c" is exactly this form.
-  return FormatDateTime(u"c", value, settings);
+  AppendDateTimePattern(out, u"c", DecodeDateTime(value), settings, false);
+}
+
+std::u16string DateTimeToLocaleStr(DateTimeValue value, const FormatSettings& settings) {
+  std::u16string out;
+  out.reserve(32);
+  AppendDateTimeToLocaleStr(out, value, settings);
+  return out;
 }
 
 int32_t DecodeDatePart(int32_t selector, DateTimeValue date) {

@@ -7,14 +7,24 @@
 #include "db/date_time_value.h"
 #include "platform/format_settings.h"
 
-/// The general number form (at most 15 significant digits) with every ","
-/// replaced by "."; "0", "INF", "-INF", "NAN" for the special values.
+/// Appends the general number form (at most 15 significant digits) with every
+/// "," replaced by "."; "0", "INF", "-INF", "NAN" for the special values.
+void AppendFloatToDotStr(std::u16string& out, double value, const FormatSettings& settings);
+/// The same form on its own.
 std::u16string FloatToDotStr(double value, const FormatSettings& settings);
 
-/// Year, month and day joined by `separator`; the zero date gives the blank date.
+/// Appends year, month and day joined by `separator`; the zero date gives the
+/// blank date.
+void AppendDateToDottedStr(std::u16string& out, std::u16string_view separator,
+                           DateTimeValue date);
+/// The same form on its own.
 std::u16string DateToDottedStr(std::u16string_view separator, DateTimeValue date);
 
-/// ShortDateFormat and, unless the time is 00:00:00, a space and LongTimeFormat.
+/// Appends ShortDateFormat and, unless the time is 00:00:00, a space and
+/// LongTimeFormat.
+void AppendDateTimeToLocaleStr(std::u16string& out, DateTimeValue value,
+                               const FormatSettings& settings);
+/// The same form on its own.
 std::u16string DateTimeToLocaleStr(DateTimeValue value, const FormatSettings& settings);
 
 /// Selector 1 year, 2 month, 3 day; any other selector -1.
