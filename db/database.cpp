@@ -6,6 +6,7 @@
 #include "db/attach_request.h"
 #include "db/client_functions.h"
 #include "db/database_error.h"
+#include "db/info_reply.h"
 #include "db/query.h"
 #include "db/status_vector.h"
 #include "db/transaction.h"
@@ -57,11 +58,7 @@ void Database::Open() {
   }
   // A server too old to know the item answers without it: such a server
   // speaks dialect 1 only.
-  int dialect = 1;
-  if (reply[0] == isc_info_db_sql_dialect) {
-    const auto length = static_cast<short>(api.isc_vax_integer(reply + 1, 2));
-    dialect = static_cast<int>(api.isc_vax_integer(reply + 3, length));
-  }
+  const int dialect = static_cast<int>(InfoReplyInteger(api, reply, item).value_or(1));
   if (dialect < sql_dialect_) sql_dialect_ = dialect;
 }
 

@@ -14,6 +14,7 @@
 #include "db/database_error.h"
 #include "db/field_mapping.h"
 #include "db/ignore_case.h"
+#include "db/info_reply.h"
 #include "db/integer_text.h"
 #include "db/number_text.h"
 #include "db/status_vector.h"
@@ -255,11 +256,7 @@ void Query::Prepare() {
   api.isc_dsql_sql_info(status.Get(), &statement->handle, 1, &type_item,
                         static_cast<short>(sizeof type_reply), type_reply);
   check();
-  ISC_LONG statement_type = 0;
-  if (type_reply[0] == isc_info_sql_stmt_type) {
-    const auto length = static_cast<short>(api.isc_vax_integer(type_reply + 1, 2));
-    statement_type = api.isc_vax_integer(type_reply + 3, length);
-  }
+  const ISC_LONG statement_type = InfoReplyInteger(api, type_reply, type_item).value_or(0);
   if (statement_type != isc_info_sql_stmt_select &&
       statement_type != isc_info_sql_stmt_select_for_upd) {
     throw ClientError(name_ + u": Statement does not return rows");
