@@ -1,5 +1,22 @@
 #include "db/field_mapping.h"
 
+#include <ibase.h>
+
+// The codes are the client API's own, which its header names SQL_*; only
+// kBoolean has no name there.
+static_assert(sql_type::kVarying == SQL_VARYING);
+static_assert(sql_type::kText == SQL_TEXT);
+static_assert(sql_type::kDouble == SQL_DOUBLE);
+static_assert(sql_type::kFloat == SQL_FLOAT);
+static_assert(sql_type::kLong == SQL_LONG);
+static_assert(sql_type::kShort == SQL_SHORT);
+static_assert(sql_type::kTimestamp == SQL_TIMESTAMP);
+static_assert(sql_type::kBlob == SQL_BLOB);
+static_assert(sql_type::kTime == SQL_TYPE_TIME);
+static_assert(sql_type::kDate == SQL_TYPE_DATE);
+static_assert(sql_type::kInt64 == SQL_INT64);
+static_assert(sql_type::kFirebirdBoolean == SQL_BOOLEAN);
+
 namespace {
 
 // The classic statement description carries no precision: these are the
