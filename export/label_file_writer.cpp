@@ -65,37 +65,6 @@ void AppendWithoutSeparators(const RowSource& rows, int field, std::u16string& l
   }
 }
 
-// The first copy: each line in the ANSI code page with CR LF, gathered into
-// large writes.
-class FirstCopy {
- public:
-  FirstCopy(const std::u16string& path, const CodePage& ansi)
-      : file_(OutputFile::Create(path)), ansi_(ansi) {
-    buffer_.reserve(kWriteChunk);
-  }
-
-  void WriteLine(std::u16string_view line) {
-    ansi_.EncodeAppend(line, buffer_);
-    buffer_ += "\r\n";
-    if (buffer_.size() >= kWriteChunk) Flush();
-  }
-
-  void Close() {
-    Flush();
-    file_.Close();
-  }
-
- private:
-  void Flush() {
-    file_.Write(buffer_);
-    buffer_.clear();
-  }
-
-  OutputFile file_;
-  const CodePage& ansi_;
-  std::string buffer_;
-};
-
 void AppendUtf16Le(std::u16string_view text, std::string& bytes) {
   const size_t start = bytes.size();
   bytes.resize(start + text.size() * 2);
@@ -109,6 +78,46 @@ void AppendUtf16Le(std::u16string_view text, std::string& bytes) {
     }
   }
 }
+
+// A new file of lines, each followed by CR LF, gathered into large writes: in
+// the ANSI code page (the first copy), or as UTF-16LE after a byte-order mark.
+class LineFile {
+ public:
+  LineFile(const std::u16string& path, const CodePage& ansi) : LineFile(path, &ansi, "") {}
+  explicit LineFile(const std::u16string& path) : LineFile(path, nullptr, "\xFF\xFE") {}
+
+  void WriteLine(std::u16string_view line) {
+    if (ansi_ != nullptr) {
+      ansi_->EncodeAppend(line, buffer_);
+      buffer_ += "\r\n";
+    } else {
+      AppendUtf16Le(line, buffer_);
+      AppendUtf16Le(u"\r\n", buffer_);
+    }
+    if (buffer_.size() >= kWriteChunk) Flush();
+  }
+
+  void Close() {
+    Flush();
+    file_.Close();
+  }
+
+ private:
+  LineFile(const std::u16string& path, const CodePage* ansi, std::string_view mark)
+      : file_(OutputFile::Create(path)), ansi_(ansi) {
+    buffer_.reserve(kWriteChunk + 4096);
+    buffer_ += mark;
+  }
+
+  void Flush() {
+    file_.Write(buffer_);
+    buffer_.clear();
+  }
+
+  OutputFile file_;
+  const CodePage* ansi_;  // null for UTF-16LE
+  std::string buffer_;
+};
 
 // Leaves an empty file where a failed job had started the label file.
 void EmptyFile(const std::u16string& path) noexcept {
@@ -139,7 +148,7 @@ void ExportLabelFile(const LabelExport& job, RowSource& rows, const std::u16stri
   bool created = false;
   bool busy = false;
   try {
-    FirstCopy first_copy(dest_path, job.ansi);
+    LineFile first_copy(dest_path, job.ansi);
     created = true;
     job.ui.SetBusyCursor(true);
     busy = true;
@@ -210,19 +219,9 @@ void ExportLabelFile(const LabelExport& job, RowSource& rows, const std::u16stri
 }
 
 void SaveLabelFile(const LineBuffer& memo1, const std::u16string& dest_path) {
-  OutputFile file = OutputFile::Create(dest_path);
+  LineFile file(dest_path);
   try {
-    std::string bytes = "\xFF\xFE";
-    bytes.reserve(kWriteChunk + 4096);
-    for (const auto& line : memo1.lines) {
-      AppendUtf16Le(line, bytes);
-      AppendUtf16Le(u"\r\n", bytes);
-      if (bytes.size() >= kWriteChunk) {
-        file.Write(bytes);
-        bytes.clear();
-      }
-    }
-    file.Write(bytes);
+    for (const auto& line : memo1.lines) file.WriteLine(line);
     file.Close();
   } catch (...) {
     EmptyFile(dest_path);
