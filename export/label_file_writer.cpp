@@ -142,8 +142,7 @@ bool IsExcludedFieldName(std::u16string_view name) {
 }
 
 void ExportLabelFile(const LabelExport& job, RowSource& rows, const std::u16string& dest_path,
-                     const std::u16string& scratch_path_in) {
-  const std::u16string scratch_path = scratch_path_in;
+                     std::u16string scratch_path) {
   job.memo1.lines.clear();
   bool created = false;
   bool busy = false;
@@ -167,11 +166,11 @@ void ExportLabelFile(const LabelExport& job, RowSource& rows, const std::u16stri
     first_copy.WriteLine(line);
     job.memo1.lines.push_back(line);
 
-    int label_count_field = -1;
+    // Looked up once, on the first row: its first-match result cannot change
+    // while the query is open, and an empty result never asks for it.
+    const int label_count_field = rows.Eof() ? -1 : rows.FieldByName(u"ILE_ETYK");
     while (!rows.Eof()) {
       line.clear();
-      // The lookup's first-match result cannot change while the query is open.
-      if (label_count_field < 0) label_count_field = rows.FieldByName(u"ILE_ETYK");
       if (rows.AsInteger(label_count_field) > 0) {
         for (size_t c = 0; c < columns.size(); ++c) {
           if (c > 0) line += u';';

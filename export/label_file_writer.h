@@ -25,7 +25,7 @@ struct LabelExport {
 /// A failure is passed on after the cursor is reset and the first copy is cut
 /// to 0 bytes, so that no partly written label file stays behind.
 void ExportLabelFile(const LabelExport& job, RowSource& rows, const std::u16string& dest_path,
-                     const std::u16string& scratch_path);
+                     std::u16string scratch_path);
 
 /// Writes the line buffer to `dest_path` as UTF-16LE with a byte-order mark and
 /// CR LF after every line. Throws Failure "Cannot create file ..." or "Stream
