@@ -1,23 +1,16 @@
 #include "db/open_label_query.h"
 
+#include <algorithm>
 #include <string>
 
 #include "db/database_error.h"
 #include "db/integer_text.h"
+#include "db/sql_name.h"
 #include "db/transaction.h"
 
-namespace {
-
-bool IsLetter(char16_t c) { return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z'); }
-
-}  // namespace
-
 bool IsPlainIdentifier(std::u16string_view text) {
-  if (text.empty() || !IsLetter(text[0])) return false;
-  for (char16_t c : text.substr(1)) {
-    if (!IsLetter(c) && !(c >= u'0' && c <= u'9') && c != u'_' && c != u'$') return false;
-  }
-  return true;
+  return !text.empty() && IsAsciiLetter(text[0]) &&
+         std::all_of(text.begin() + 1, text.end(), IsNamePart);
 }
 
 void OpenLabelQuery(Query& query, std::u16string_view operation_code,

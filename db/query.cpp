@@ -17,6 +17,7 @@
 #include "db/info_reply.h"
 #include "db/integer_text.h"
 #include "db/number_text.h"
+#include "db/sql_name.h"
 #include "db/status_vector.h"
 #include "db/transaction.h"
 
@@ -117,9 +118,8 @@ int64_t RoundToInt64(double value) {
 
 int32_t Low32Bits(int64_t value) { return static_cast<int32_t>(static_cast<uint32_t>(value)); }
 
-// Positions of the named parameters: ":NAME" outside quotes becomes "?".
-bool IsNameStart(char16_t c) { return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || c == u'_'; }
-bool IsNamePart(char16_t c) { return IsNameStart(c) || (c >= u'0' && c <= u'9') || c == u'$'; }
+// A named parameter ":NAME" may also start with "_".
+bool IsParameterNameStart(char16_t c) { return IsAsciiLetter(c) || c == u'_'; }
 
 }  // namespace
 
@@ -195,7 +195,7 @@ void Query::SetSql(std::u16string text) {
       parameter_uses_.push_back(parameters_.size());
       parameters_.push_back(Parameter{});
       prepared_text_ += c;
-    } else if (c == u':' && i + 1 < sql_.size() && IsNameStart(sql_[i + 1])) {
+    } else if (c == u':' && i + 1 < sql_.size() && IsParameterNameStart(sql_[i + 1])) {
       size_t end = i + 1;
       while (end < sql_.size() && IsNamePart(sql_[end])) ++end;
       const std::u16string_view name = std::u16string_view(sql_).substr(i + 1, end - i - 1);
