@@ -1,21 +1,37 @@
 #include "export/cyrillic_recovery.h"
 
+#include <utility>
+
 #include "export/line_breaks.h"
 #include "platform/file.h"
 
-std::u16string RecodeCyrillic(std::u16string_view value, const std::u16string& scratch_path,
-                              const CodePage& ansi, TextBuffer& memo2) {
-  memo2.text = NormaliseLineBreaks(value);
-  const std::string bytes = ansi.Encode(memo2.text);
+CyrillicRecovery::CyrillicRecovery(std::u16string scratch_path, const CodePage& ansi,
+                                   TextBuffer& memo2)
+    : scratch_path_(std::move(scratch_path)), ansi_(ansi), memo2_(memo2) {}
+
+const std::u16string& CyrillicRecovery::Recode(std::u16string_view value) {
+  // memo2's text and the byte buffer are refilled, not replaced, so that a value
+  // allocates only when it is longer than every one before it.
+  memo2_.text.assign(value);
+  NormaliseLineBreaksInPlace(memo2_.text);
+  bytes_.clear();
+  ansi_.EncodeAppend(memo2_.text, bytes_);
 
   // Rewritten in place and cut to length, not emptied first: the same bytes
   // end up in the file, without a writeback of the file system on every value.
-  OutputFile scratch = OutputFile::Rewrite(scratch_path);
-  scratch.Write(bytes);
+  OutputFile scratch = OutputFile::Rewrite(scratch_path_);
+  scratch.Write(bytes_);
   scratch.Close();
 
-  const std::string stored = ReadWholeFile(scratch_path);
+  const std::string stored = ReadWholeFile(scratch_path_);
   // Windows-1251 has no byte-order mark, so nothing is skipped at the start.
-  memo2.text = NormaliseLineBreaks(CodePage::ForNumber(1251).Decode(stored));
-  return memo2.text;
+  memo2_.text.clear();
+  CodePage::ForNumber(1251).DecodeAppend(stored, memo2_.text);
+  NormaliseLineBreaksInPlace(memo2_.text);
+  return memo2_.text;
+}
+
+const std::u16string& RecodeCyrillic(std::u16string_view value, const std::u16string& scratch_path,
+                                     const CodePage& ansi, TextBuffer& memo2) {
+  return CyrillicRecovery(scratch_path, ansi, memo2).Recode(value);
 }

@@ -3,6 +3,7 @@
 #include <array>
 #include <bit>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 #include "export/decimal_text.h"
@@ -155,6 +156,8 @@ void ExportLabelFile(const LabelExport& job, RowSource& rows, const std::u16stri
 
     std::vector<Column> columns;
     std::u16string line;
+    std::u16string recoded_value;  // a marked field's text before its recovery
+    CyrillicRecovery recovery(std::move(scratch_path), job.ansi, job.memo2);
     for (int i = 0; i < rows.FieldCount(); ++i) {
       const FieldInfo& field = rows.Field(i);
       if (IsExcludedFieldName(field.name)) continue;
@@ -179,12 +182,11 @@ void ExportLabelFile(const LabelExport& job, RowSource& rows, const std::u16stri
             case EntryKind::kText:
               AppendWithoutSeparators(rows, field, line);
               break;
-            case EntryKind::kRecodedText: {
-              std::u16string text;
-              AppendWithoutSeparators(rows, field, text);
-              line += RecodeCyrillic(text, scratch_path, job.ansi, job.memo2);
+            case EntryKind::kRecodedText:
+              recoded_value.clear();
+              AppendWithoutSeparators(rows, field, recoded_value);
+              line += recovery.Recode(recoded_value);
               break;
-            }
             case EntryKind::kInteger:
               AppendDecimal(line, rows.AsInteger(field));
               break;

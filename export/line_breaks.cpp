@@ -1,22 +1,40 @@
 #include "export/line_breaks.h"
 
-std::u16string NormaliseLineBreaks(std::u16string_view text) {
-  std::u16string out;
-  if (text.find_first_of(u"\r\n") == std::u16string_view::npos) {
-    out.assign(text);
-    return out;
+#include <utility>
+
+namespace {
+
+bool IsCrLf(const std::u16string& text, size_t i) {
+  return text[i] == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n';
+}
+
+}  // namespace
+
+void NormaliseLineBreaksInPlace(std::u16string& text) {
+  // The first break that is not already a CR LF pair.
+  size_t first = text.find_first_of(u"\r\n");
+  while (first != std::u16string::npos && IsCrLf(text, first)) {
+    first = text.find_first_of(u"\r\n", first + 2);
   }
+  if (first == std::u16string::npos) return;
+
+  std::u16string out;
   out.reserve(text.size() + text.size() / 8 + 2);
-  for (size_t i = 0; i < text.size(); ++i) {
+  out.append(text, 0, first);
+  for (size_t i = first; i < text.size(); ++i) {
     const char16_t c = text[i];
-    if (c == u'\r') {
+    if (c == u'\r' || c == u'\n') {
       out += u"\r\n";
-      if (i + 1 < text.size() && text[i + 1] == u'\n') ++i;
-    } else if (c == u'\n') {
-      out += u"\r\n";
+      if (IsCrLf(text, i)) ++i;
     } else {
       out += c;
     }
   }
+  text = std::move(out);
+}
+
+std::u16string NormaliseLineBreaks(std::u16string_view text) {
+  std::u16string out(text);
+  NormaliseLineBreaksInPlace(out);
   return out;
 }
