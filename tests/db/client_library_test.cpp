@@ -3,39 +3,21 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
+#include <string>
 
 #include "db/database_error.h"
 #include "platform/utf.h"
+#include "tests/test_support.h"
 
 namespace {
 
-class ClientLibrarySetting : public ::testing::Test {
- protected:
-  void SetUp() override {
-    const char* old = std::getenv("ETYKIETY_CLIENT_LIBRARY");
-    if (old != nullptr) saved_ = old;
-    had_ = old != nullptr;
-  }
-  void TearDown() override {
-    if (had_) {
-      setenv("ETYKIETY_CLIENT_LIBRARY", saved_.c_str(), 1);
-    } else {
-      unsetenv("ETYKIETY_CLIENT_LIBRARY");
-    }
-  }
-
- private:
-  std::string saved_;
-  bool had_ = false;
-};
-
-TEST_F(ClientLibrarySetting, NameComesFromTheSettingElseTheDefault) {
-  unsetenv("ETYKIETY_CLIENT_LIBRARY");
+TEST(ClientLibrarySetting, NameComesFromTheSettingElseTheDefault) {
+  ScopedEnv env;
+  env.Set("ETYKIETY_CLIENT_LIBRARY", nullptr);
   EXPECT_EQ(ClientLibrary::ConfiguredName(), "libfbclient.so.2");
-  setenv("ETYKIETY_CLIENT_LIBRARY", "", 1);
+  env.Set("ETYKIETY_CLIENT_LIBRARY", "");
   EXPECT_EQ(ClientLibrary::ConfiguredName(), "libfbclient.so.2");
-  setenv("ETYKIETY_CLIENT_LIBRARY", "/opt/fb/lib/libfbclient.so", 1);
+  env.Set("ETYKIETY_CLIENT_LIBRARY", "/opt/fb/lib/libfbclient.so");
   EXPECT_EQ(ClientLibrary::ConfiguredName(), "/opt/fb/lib/libfbclient.so");
 }
 
