@@ -9,6 +9,7 @@
 #include "db/database_error.h"
 #include "db/open_label_query.h"
 #include "db/transaction.h"
+#include "platform/utf.h"
 #include "tests/db/db_fixture.h"
 #include "tests/test_support.h"
 
@@ -47,7 +48,7 @@ bool Contains(const std::vector<int32_t>& tags, int32_t tag) {
 int32_t UniqueTag(int k) { return static_cast<int32_t>(getpid()) * 10 + k; }
 
 TEST_F(DatabaseTest, RoleRule) {
-  const std::u16string sysdba_password = U16(TestServer::Password());
+  const std::u16string sysdba_password = FromUtf8(TestServer::Password());
   const struct {
     std::u16string login, password, role;
     std::vector<std::u16string> params;
@@ -74,7 +75,7 @@ TEST_F(DatabaseTest, RoleRule) {
     EXPECT_TRUE(db.ui.messages.empty());
     EXPECT_TRUE(db.IBTransactionMERO.Active());
     EXPECT_EQ(db.IBDatabaseMERO.Params(), c.params);
-    EXPECT_EQ(db.IBDatabaseMERO.DatabaseName(), U16(TestServer::Host() + ":" + Dialect3()));
+    EXPECT_EQ(db.IBDatabaseMERO.DatabaseName(), FromUtf8(TestServer::Host() + ":" + Dialect3()));
     const auto [user, role] = WhoAmI(db);
     EXPECT_EQ(user, c.server_user);
     EXPECT_EQ(role, c.server_role);
@@ -92,7 +93,7 @@ TEST_F(DatabaseTest, WrongPasswordShowsTheServerTextThenTheDatabaseName) {
             u"set up a Firebird login");
   EXPECT_EQ(db.ui.messages[1].first, u"Etykiety");
   EXPECT_EQ(db.ui.messages[1].second,
-            u"Brak dost\u0119pu do bazy " + U16(TestServer::Host() + ":" + Dialect3()));
+            u"Brak dost\u0119pu do bazy " + FromUtf8(TestServer::Host() + ":" + Dialect3()));
   EXPECT_FALSE(db.IBDatabaseMERO.Connected());
   EXPECT_FALSE(db.IBTransactionMERO.Active());
   EXPECT_TRUE(db.ui.errors.empty());
@@ -113,7 +114,7 @@ TEST_F(DatabaseTest, WrongPasswordShowsTheServerTextThenTheDatabaseName) {
 
 TEST_F(DatabaseTest, RefusedAttachKeepsTheServerErrorDetails) {
   DatabaseMembers db;
-  db.IBDatabaseMERO.SetDatabaseName(U16(TestServer::Host() + ":" + Dialect3()));
+  db.IBDatabaseMERO.SetDatabaseName(FromUtf8(TestServer::Host() + ":" + Dialect3()));
   db.IBDatabaseMERO.Params() = {u"user_name=SYSDBA", u"password=wrong-password"};
   try {
     db.IBDatabaseMERO.Open();
@@ -128,11 +129,11 @@ TEST_F(DatabaseTest, RefusedAttachKeepsTheServerErrorDetails) {
 TEST_F(DatabaseTest, MissingDatabaseAndEmptyPathAreRefusedAttaches) {
   for (const std::string& path : {Dialect3() + ".missing", std::string()}) {
     DatabaseMembers db;
-    EXPECT_FALSE(db.Connect(path, u"SYSDBA", U16(TestServer::Password())));
+    EXPECT_FALSE(db.Connect(path, u"SYSDBA", FromUtf8(TestServer::Password())));
     ASSERT_EQ(db.ui.messages.size(), 2u);
     EXPECT_FALSE(db.ui.messages[0].second.empty());
     EXPECT_EQ(db.ui.messages[1].second,
-              u"Brak dost\u0119pu do bazy " + U16(TestServer::Host() + ":" + path));
+              u"Brak dost\u0119pu do bazy " + FromUtf8(TestServer::Host() + ":" + path));
     EXPECT_FALSE(db.IBDatabaseMERO.Connected());
   }
 }
@@ -145,7 +146,7 @@ TEST_F(DatabaseTest, AValueTooLongForTheAttachRequestIsARefusedAttach) {
             u"The value of password is 256 bytes long; an attach request carries at most 255 "
             u"bytes per item");
   EXPECT_EQ(db.ui.messages[1].second,
-            u"Brak dost\u0119pu do bazy " + U16(TestServer::Host() + ":" + Dialect3()));
+            u"Brak dost\u0119pu do bazy " + FromUtf8(TestServer::Host() + ":" + Dialect3()));
   EXPECT_FALSE(db.IBDatabaseMERO.Connected());
 }
 
@@ -164,7 +165,7 @@ TEST_F(DatabaseTest, ConnectingAgainCommitsTheQueryTransactionAndStartsAnew) {
   DatabaseMembers db;
   db.ConnectAsSysdba(Dialect3());
   const int32_t tag = UniqueTag(1);
-  OpenLabelQuery(db.IBQuery1, u"P_DANE_MARK", U16(std::to_string(tag)));
+  OpenLabelQuery(db.IBQuery1, u"P_DANE_MARK", FromUtf8(std::to_string(tag)));
   ASSERT_TRUE(db.IBQuery1.Active());
 
   db.ConnectAsSysdba(Dialect3());
@@ -181,13 +182,13 @@ TEST_F(DatabaseTest, MakingInactiveRollsBackAndDisconnectingCommits) {
   const int32_t rolled_back = UniqueTag(2);
   const int32_t committed = UniqueTag(3);
 
-  OpenLabelQuery(db.IBQuery1, u"P_DANE_MARK", U16(std::to_string(rolled_back)));
+  OpenLabelQuery(db.IBQuery1, u"P_DANE_MARK", FromUtf8(std::to_string(rolled_back)));
   db.IBTR1.MakeInactive();
   EXPECT_FALSE(db.IBQuery1.Active());
   EXPECT_FALSE(db.IBTR1.Active());
   db.IBTR1.MakeInactive();  // not active: nothing happens
 
-  OpenLabelQuery(db.IBQuery1, u"P_DANE_MARK", U16(std::to_string(committed)));
+  OpenLabelQuery(db.IBQuery1, u"P_DANE_MARK", FromUtf8(std::to_string(committed)));
   DisconnectDatabase(db.IBDatabaseMERO);
   EXPECT_FALSE(db.IBDatabaseMERO.Connected());
   EXPECT_FALSE(db.IBQuery1.Active());
@@ -206,7 +207,7 @@ TEST_F(DatabaseTest, DestroyingTheMembersCommitsAndDetaches) {
   {
     DatabaseMembers db;
     db.ConnectAsSysdba(Dialect3());
-    OpenLabelQuery(db.IBQuery1, u"P_DANE_MARK", U16(std::to_string(tag)));
+    OpenLabelQuery(db.IBQuery1, u"P_DANE_MARK", FromUtf8(std::to_string(tag)));
   }
   EXPECT_TRUE(Contains(Marks(Dialect3()), tag));
 }

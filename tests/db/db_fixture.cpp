@@ -153,15 +153,13 @@ const FixtureDatabases& EnsureFixtureDatabases() {
   return paths;
 }
 
-std::u16string U16(const std::string& ascii) { return std::u16string(ascii.begin(), ascii.end()); }
-
 bool DatabaseMembers::Connect(const std::string& path, const std::u16string& login,
                               const std::u16string& password, const std::u16string& role) {
   return ConnectToDatabase(IBDatabaseMERO, IBTransactionMERO, ui, u"Etykiety",
-                           U16(TestServer::Host()), U16(path), role, login, password);
+                           FromUtf8(TestServer::Host()), FromUtf8(path), role, login, password);
 }
 
 void DatabaseMembers::ConnectAsSysdba(const std::string& path) {
-  ASSERT_TRUE(Connect(path, u"SYSDBA", U16(TestServer::Password())))
+  ASSERT_TRUE(Connect(path, u"SYSDBA", FromUtf8(TestServer::Password())))
       << (ui.messages.empty() ? "" : ToUtf8(ui.messages[0].second));
 }

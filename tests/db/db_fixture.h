@@ -62,5 +62,3 @@ struct DatabaseMembers {
   Query IBQuery1;
   RecordingUserInterface ui;
 };
-
-std::u16string U16(const std::string& ascii);

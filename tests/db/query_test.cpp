@@ -12,6 +12,7 @@
 #include "db/connect_to_database.h"
 #include "db/database_error.h"
 #include "db/open_label_query.h"
+#include "platform/utf.h"
 #include "tests/db/db_fixture.h"
 #include "tests/test_support.h"
 
@@ -183,7 +184,7 @@ TEST_F(QueryTest, RoundingTiesToEven) {
     EXPECT_EQ(q().AsCurrency(F(u"F")), row.f_currency);
     std::u16string t;
     try {
-      t = U16(std::to_string(q().AsInteger(F(u"T"))));
+      t = FromUtf8(std::to_string(q().AsInteger(F(u"T"))));
     } catch (const ConversionError& error) {
       t = error.Message();
     }
@@ -289,7 +290,7 @@ TEST_F(QueryTest, NavigationOverAnEmptyResult) {
 TEST_F(QueryTest, FirstNeverRunsTheStatementAgain) {
   // Each run of P_DANE_MARK inserts its package number once.
   const int32_t tag = static_cast<int32_t>(getpid()) * 10 + 7;
-  Open(u"P_DANE_MARK", U16(std::to_string(tag)));
+  Open(u"P_DANE_MARK", FromUtf8(std::to_string(tag)));
   for (int pass = 0; pass < 3; ++pass) {
     q().First();
     while (!q().Eof()) q().Next();
