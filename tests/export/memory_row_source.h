@@ -1,8 +1,8 @@
 #pragma once
 
 #include <cmath>
-#include <optional>
 #include <string>
+#include <utility>
 #include <variant>
 #include <vector>
 
