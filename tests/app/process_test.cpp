@@ -49,10 +49,6 @@ TEST(Process, WindowWithoutDisplayIsAStartUpFailure) {
   EXPECT_NE(result.err.find("no display is available"), std::string::npos) << result.err;
 }
 
-}  // namespace
-
-namespace {
-
 TEST(Process, UnsupportedAnsiCodePageIsAStartUpFailure) {
   for (const char* setting : {"65001", "1200", "abc"}) {
     const ProcessResult result = RunProgram(

@@ -3,14 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "platform/utf.h"
+#include "tests/export/date_time_at.h"
 
 namespace {
-
-constexpr double kMsPerDay = 86'400'000.0;
-
-DateTimeValue At(DateTimeValue day, int hour, int minute, int second, int ms = 0) {
-  return day + (hour * 3'600'000 + minute * 60'000 + second * 1000 + ms) / kMsPerDay;
-}
 
 // Settings whose every text differs from the defaults, so the output shows
 // where each piece came from.

@@ -6,15 +6,11 @@
 #include <gtest/gtest.h>
 
 #include "platform/utf.h"
+#include "tests/export/date_time_at.h"
 
 namespace {
 
 constexpr DateTimeValue k15March2024 = 45366;
-constexpr double kMsPerDay = 86'400'000.0;
-
-DateTimeValue At(DateTimeValue day, int hour, int minute, int second, int ms = 0) {
-  return day + (hour * 3'600'000 + minute * 60'000 + second * 1000 + ms) / kMsPerDay;
-}
 
 TEST(FloatToDotStr, GeneralNumberForm) {
   const FormatSettings settings;
