@@ -102,7 +102,7 @@ isc_tr_handle StartTransaction(isc_db_handle* database) {
   return transaction;
 }
 
-bool ExecuteImmediate(isc_db_handle* database, isc_tr_handle* transaction, const char* sql) {
+bool PrepareAndExecute(isc_db_handle* database, isc_tr_handle* transaction, const char* sql) {
   ISC_STATUS_ARRAY status{};
   isc_stmt_handle statement = 0;
   client.isc_dsql_alloc_statement2(status, database, &statement);
@@ -242,12 +242,12 @@ void CreateRows(isc_db_handle* database) {
   };
   ISC_STATUS_ARRAY status{};
   // The table must be committed before rows go in.
-  if (ExecuteImmediate(database, &transaction, statements[0])) {
+  if (PrepareAndExecute(database, &transaction, statements[0])) {
     client.isc_commit_transaction(status, &transaction);
     Succeeded(status, "isc_commit_transaction of the table");
     transaction = StartTransaction(database);
     for (size_t i = 1; i < std::size(statements); ++i)
-      ExecuteImmediate(database, &transaction, statements[i]);
+      PrepareAndExecute(database, &transaction, statements[i]);
   }
   client.isc_commit_transaction(status, &transaction);
   Succeeded(status, "isc_commit_transaction of the rows");
