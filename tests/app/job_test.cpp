@@ -34,6 +34,8 @@ const char kLabelRelation[] =
     "INSERT INTO ETYK (NAZWA, ILE_ETYK, NAZWA_ROS) VALUES ('minus', -1, '\xC1');\n"
     "INSERT INTO ETYK (NAZWA, ILE_ETYK, NAZWA_ROS) VALUES ('null', NULL, '\xC1');\n"
     "CREATE TABLE PUSTA (NAZWA VARCHAR(10), ILOSC INTEGER, ILE_ETYK INTEGER);\n"
+    "CREATE TABLE BEZ_ETYK (NAZWA VARCHAR(10), NAZWA_ROS VARCHAR(10));\n"
+    "INSERT INTO BEZ_ETYK VALUES ('a', 'b');\n"
     "SET TERM ^ ;\n"
     "CREATE PROCEDURE ETYK_P_DANE (NR_PACZKI INTEGER, TRYB INTEGER)\n"
     "RETURNS (NR INTEGER, TRYB_OUT INTEGER, ILE_ETYK INTEGER) AS\n"
@@ -200,6 +202,15 @@ TEST_F(JobTest, FileFailuresEndTheJobWithAnEmptyOrNoLabelFile) {
     EXPECT_TRUE(FileExists(Output()));
     EXPECT_EQ(ReadFileBytes(Output()), "") << "no partly written label file stays behind";
   }
+}
+
+TEST_F(JobTest, RowsWithoutIleEtykEndTheJobWithAnEmptyLabelFile) {
+  WriteFileBytes(Output(), "old");
+  const ProcessResult result = Run(Args("BEZ_ETYK"));
+  EXPECT_EQ(result.exit_status, 2);
+  EXPECT_EQ(result.err, "etykiety: error: IBQuery1: Field 'ILE_ETYK' not found.\n");
+  EXPECT_EQ(ReadFileBytes(Output()), "");
+  EXPECT_FALSE(FileExists(Scratch())) << "no row came as far as its recoded column";
 }
 
 TEST_F(JobTest, DestinationAndScratchFaultsKeepWhatWasThere) {
