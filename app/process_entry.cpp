@@ -11,6 +11,7 @@
 #include "platform/command_line.h"
 #include "platform/failure.h"
 #include "platform/program_file.h"
+#include "platform/standard_streams.h"
 #include "platform/utf.h"
 
 namespace {
@@ -44,6 +45,7 @@ constexpr const char kUsage[] =
 }  // namespace
 
 int RunProcess(int argc, char** argv) {
+  SettleStandardStreams();
   if (argc == 2 && std::strcmp(argv[1], "--help") == 0) {
     std::fputs(kUsage, stdout);
     return kExitJobCompleted;

@@ -10,18 +10,23 @@
 namespace {
 
 constexpr char kVersion1 = 1;
-constexpr size_t kLongestValue = 255;
 constexpr std::u16string_view kItemPrefix = u"isc_dpb_";
 
 struct AttachItem {
   std::u16string_view name;
   char code;
+  size_t longest;  // bytes of the longest value the item may carry
+  std::u16string_view limit;  // the rule that `longest` stands for, as the refusal names it
 };
 
+constexpr std::u16string_view kItemLimit = u"an attach request carries at most 255 bytes per item";
+
 constexpr AttachItem kItems[] = {
-    {u"user_name", 28},
-    {u"password", 29},
-    {u"sql_role_name", 60},
+    // A Firebird 3 user name holds at most 31 bytes, so no longer one can log
+    // in; the 3.0 server was seen to abort on an attach that carried one.
+    {u"user_name", 28, 31, u"a Firebird user name holds at most 31 bytes"},
+    {u"password", 29, 255, kItemLimit},
+    {u"sql_role_name", 60, 255, kItemLimit},
 };
 
 bool IsBlank(std::u16string_view text) {
@@ -50,10 +55,10 @@ std::string BuildAttachRequest(const std::vector<std::u16string>& params,
     const std::u16string_view value =
         equals == std::u16string::npos ? std::u16string_view() : std::u16string_view(line).substr(equals + 1);
     const std::string bytes = code_page.Encode(value);
-    if (bytes.size() > kLongestValue) {
+    if (bytes.size() > item->longest) {
       throw ClientError(u"The value of " + std::u16string(item->name) + u" is " +
-                        IntegerText(static_cast<int64_t>(bytes.size())) +
-                        u" bytes long; an attach request carries at most 255 bytes per item");
+                        IntegerText(static_cast<int64_t>(bytes.size())) + u" bytes long; " +
+                        std::u16string(item->limit));
     }
     request += item->code;
     request += static_cast<char>(bytes.size());

@@ -84,8 +84,12 @@ void AppendUtf16Le(std::u16string_view text, std::string& bytes) {
 // the ANSI code page (the first copy), or as UTF-16LE after a byte-order mark.
 class LineFile {
  public:
-  LineFile(const std::u16string& path, const CodePage& ansi) : LineFile(path, &ansi, "") {}
-  explicit LineFile(const std::u16string& path) : LineFile(path, nullptr, "\xFF\xFE") {}
+  // The first copy of a label file without a path goes to standard output.
+  LineFile(const std::u16string& path, const CodePage& ansi)
+      : LineFile(path.empty() ? OutputFile::StandardOutput() : OutputFile::Create(path), &ansi,
+                 "") {}
+  explicit LineFile(const std::u16string& path)
+      : LineFile(OutputFile::Create(path), nullptr, "\xFF\xFE") {}
 
   void WriteLine(std::u16string_view line) {
     if (ansi_ != nullptr) {
@@ -104,8 +108,8 @@ class LineFile {
   }
 
  private:
-  LineFile(const std::u16string& path, const CodePage* ansi, std::string_view mark)
-      : file_(OutputFile::Create(path)), ansi_(ansi) {
+  LineFile(OutputFile file, const CodePage* ansi, std::string_view mark)
+      : file_(std::move(file)), ansi_(ansi) {
     buffer_.reserve(kWriteChunk + 4096);
     buffer_ += mark;
   }
@@ -214,7 +218,8 @@ void ExportLabelFile(const LabelExport& job, RowSource& rows, const std::u16stri
     job.ui.SetBusyCursor(false);
   } catch (...) {
     if (busy) job.ui.SetBusyCursor(false);
-    if (created) EmptyFile(dest_path);
+    // Standard output, the first copy of an empty path, has no file to empty.
+    if (created && !dest_path.empty()) EmptyFile(dest_path);
     throw;
   }
 }

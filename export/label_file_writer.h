@@ -21,9 +21,10 @@ struct LabelExport {
 };
 
 /// Builds the lines of the label data file in the line buffer from the row
-/// source and writes them to `dest_path` as a first copy in the ANSI code page.
-/// A failure is passed on after the cursor is reset and the first copy is cut
-/// to 0 bytes, so that no partly written label file stays behind.
+/// source and writes them to `dest_path` as a first copy in the ANSI code page;
+/// an empty path writes the first copy to standard output when the process has
+/// one. A failure is passed on after the cursor is reset and the first copy is
+/// cut to 0 bytes, so that no partly written label file stays behind.
 void ExportLabelFile(const LabelExport& job, RowSource& rows, const std::u16string& dest_path,
                      std::u16string scratch_path);
 

@@ -11,5 +11,7 @@
 std::vector<std::u16string> SplitCommandLine(std::u16string_view command_line);
 
 /// The process's words, word 0 first, by the same rules. On POSIX the arguments
-/// come split already: each is converted to UTF-16 and empty ones are skipped.
+/// come split already: each is converted to UTF-16, keeping bytes outside
+/// UTF-8 (FromUtf8KeepingBytes) so that a file name arrives whole, and empty
+/// ones are skipped.
 std::vector<std::u16string> ProcessCommandLineWords(int argc, char** argv);

@@ -4,7 +4,7 @@
 std::vector<std::u16string> ProcessCommandLineWords(int argc, char** argv) {
   std::vector<std::u16string> words;
   for (int i = 0; i < argc; ++i) {
-    std::u16string word = FromUtf8(argv[i]);
+    std::u16string word = FromUtf8KeepingBytes(argv[i]);
     if (!word.empty()) words.push_back(std::move(word));
   }
   return words;

@@ -4,6 +4,9 @@
 #include <string>
 #include <string_view>
 
+// On POSIX a path's text becomes the file name's bytes by ToUtf8KeepingBytes,
+// so a name that came from the system as bytes outside UTF-8 is met again.
+
 /// The absolute form of a path: a relative path is taken against the current
 /// directory, and "." and ".." parts are resolved. An empty path stays empty.
 std::u16string FullPath(const std::u16string& path);
@@ -22,6 +25,12 @@ class OutputFile {
   /// same bytes as Create at a fraction of the cost (emptying a file to length
   /// 0 starts the file system's writeback on every cycle). Throws as Create.
   static OutputFile Rewrite(const std::u16string& path);
+
+  /// The process's standard output as a file to write, when the starting
+  /// program gave it one (one closed at start counts as none, see
+  /// SettleStandardStreams); closing leaves standard output open. Without
+  /// one, throws as Create(u"") does.
+  static OutputFile StandardOutput();
 
   OutputFile(OutputFile&& other) noexcept;
   OutputFile& operator=(OutputFile&& other) noexcept;

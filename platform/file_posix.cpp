@@ -35,7 +35,7 @@ std::string CurrentDirectory() {
 
 std::u16string FullPath(const std::u16string& path) {
   if (path.empty()) return path;
-  std::string full = ToUtf8(path);
+  std::string full = ToUtf8KeepingBytes(path);
   if (full[0] != '/') full.insert(0, CurrentDirectory().append("/"));
 
   // Resolve ".", ".." and repeated slashes by the text alone, as Windows does.
@@ -56,11 +56,11 @@ std::u16string FullPath(const std::u16string& path) {
   for (std::string_view part : parts) out.append("/").append(part);
   if (out.empty()) out.push_back('/');
   if (full.back() == '/' && out != "/") out += '/';
-  return FromUtf8(out);
+  return FromUtf8KeepingBytes(out);
 }
 
 OutputFile OutputFile::Open(const std::u16string& path, bool truncate) {
-  const std::string name = ToUtf8(path);
+  const std::string name = ToUtf8KeepingBytes(path);
   const int flags = O_WRONLY | O_CREAT | O_CLOEXEC | (truncate ? O_TRUNC : 0);
   int fd;
   do {
@@ -117,7 +117,7 @@ bool OutputFile::Release() noexcept {
 }
 
 std::string ReadWholeFile(const std::u16string& path) {
-  const std::string name = ToUtf8(path);
+  const std::string name = ToUtf8KeepingBytes(path);
   int fd;
   do {
     fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);

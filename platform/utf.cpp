@@ -2,7 +2,34 @@
 
 #include <cstdint>
 
-std::string ToUtf8(std::u16string_view text) {
+namespace {
+
+constexpr uint32_t kReplacement = 0xFFFD;
+// The lone low surrogates that stand for bytes 0x80..0xFF outside well-formed
+// UTF-8; well-formed UTF-8 never yields a lone surrogate, so nothing collides.
+constexpr uint32_t kByteEscape = 0xDC00;
+
+void AppendUtf8(uint32_t c, std::string& out) {
+  if (c < 0x80) {
+    out += static_cast<char>(c);
+  } else if (c < 0x800) {
+    out += static_cast<char>(0xC0 | (c >> 6));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  } else if (c < 0x10000) {
+    out += static_cast<char>(0xE0 | (c >> 12));
+    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  } else {
+    out += static_cast<char>(0xF0 | (c >> 18));
+    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  }
+}
+
+// `lone_surrogate` appends what a surrogate without its partner becomes.
+template <class LoneSurrogate>
+std::string Encode(std::u16string_view text, LoneSurrogate lone_surrogate) {
   std::string out;
   out.reserve(text.size());
   for (size_t i = 0; i < text.size(); ++i) {
@@ -12,36 +39,26 @@ std::string ToUtf8(std::u16string_view text) {
       c = 0x10000 + ((c - 0xD800) << 10) + (text[i + 1] - 0xDC00u);
       ++i;
     } else if (c >= 0xD800 && c <= 0xDFFF) {
-      c = 0xFFFD;
+      lone_surrogate(c, out);
+      continue;
     }
-    if (c < 0x80) {
-      out += static_cast<char>(c);
-    } else if (c < 0x800) {
-      out += static_cast<char>(0xC0 | (c >> 6));
-      out += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-      out += static_cast<char>(0xE0 | (c >> 12));
-      out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-      out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-      out += static_cast<char>(0xF0 | (c >> 18));
-      out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-      out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-      out += static_cast<char>(0x80 | (c & 0x3F));
-    }
+    AppendUtf8(c, out);
   }
   return out;
 }
 
-std::u16string FromUtf8(std::string_view text) {
+// `malformed` gives the code unit that a byte outside well-formed UTF-8 becomes.
+template <class Malformed>
+std::u16string Decode(std::string_view text, Malformed malformed) {
   std::u16string out;
   out.reserve(text.size());
   size_t i = 0;
   while (i < text.size()) {
     const auto b = static_cast<unsigned char>(text[i]);
-    uint32_t c = 0xFFFD;
+    uint32_t c = 0;
     size_t len = 1;
     uint32_t min = 0;
+    bool ok = true;
     if (b < 0x80) {
       c = b;
     } else if ((b & 0xE0) == 0xC0) {
@@ -51,20 +68,20 @@ std::u16string FromUtf8(std::string_view text) {
     } else if ((b & 0xF8) == 0xF0) {
       len = 4, c = b & 0x07u, min = 0x10000;
     } else {
-      len = 0;
+      ok = false;
     }
     if (len > 1) {
-      bool ok = i + len <= text.size();
+      ok = i + len <= text.size();
       for (size_t k = 1; ok && k < len; ++k) {
         const auto cont = static_cast<unsigned char>(text[i + k]);
         if ((cont & 0xC0) != 0x80) ok = false;
         c = (c << 6) | (cont & 0x3Fu);
       }
-      if (!ok || c < min || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) {
-        c = 0xFFFD;
-        len = 1;
-      }
-    } else if (len == 0) {
+      ok = ok && c >= min && c <= 0x10FFFF && !(c >= 0xD800 && c <= 0xDFFF);
+    }
+    if (!ok) {
+      // One malformed byte at a time: the next byte may begin a good sequence.
+      c = malformed(b);
       len = 1;
     }
     if (c >= 0x10000) {
@@ -77,4 +94,28 @@ std::u16string FromUtf8(std::string_view text) {
     i += len;
   }
   return out;
+}
+
+}  // namespace
+
+std::string ToUtf8(std::u16string_view text) {
+  return Encode(text, [](uint32_t, std::string& out) { AppendUtf8(kReplacement, out); });
+}
+
+std::u16string FromUtf8(std::string_view text) {
+  return Decode(text, [](unsigned char) { return kReplacement; });
+}
+
+std::string ToUtf8KeepingBytes(std::u16string_view text) {
+  return Encode(text, [](uint32_t c, std::string& out) {
+    if (c >= kByteEscape + 0x80 && c <= kByteEscape + 0xFF) {
+      out += static_cast<char>(c - kByteEscape);
+    } else {
+      AppendUtf8(kReplacement, out);
+    }
+  });
+}
+
+std::u16string FromUtf8KeepingBytes(std::string_view text) {
+  return Decode(text, [](unsigned char b) { return kByteEscape + b; });
 }

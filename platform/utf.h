@@ -8,3 +8,12 @@ std::string ToUtf8(std::u16string_view text);
 
 /// UTF-8 to UTF-16; a malformed byte becomes U+FFFD.
 std::u16string FromUtf8(std::string_view text);
+
+/// UTF-8 to UTF-16 keeping every byte, for the system's byte strings (POSIX
+/// arguments and file names): a byte outside well-formed UTF-8 becomes the lone
+/// surrogate U+DC00 + byte, which ToUtf8KeepingBytes turns back into it.
+std::u16string FromUtf8KeepingBytes(std::string_view text);
+
+/// UTF-16 to UTF-8 with each lone surrogate U+DC80..U+DCFF back as the byte it
+/// stands for; any other lone surrogate becomes U+FFFD.
+std::string ToUtf8KeepingBytes(std::u16string_view text);

@@ -1,13 +1,16 @@
 // The whole job: the built etykiety run as a process against the private
 // server, in the console form, checking the label file byte for byte.
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 #include "platform/code_page.h"
 #include "platform/utf.h"
+#include "tests/app/run_etykiety.h"
 #include "tests/test_support.h"
 
 namespace {
@@ -31,6 +34,8 @@ const char kLabelRelation[] =
     "INSERT INTO ETYK (NAZWA, ILE_ETYK, NAZWA_ROS) VALUES ('minus', -1, '\xC1');\n"
     "INSERT INTO ETYK (NAZWA, ILE_ETYK, NAZWA_ROS) VALUES ('null', NULL, '\xC1');\n"
     "CREATE TABLE PUSTA (NAZWA VARCHAR(10), ILOSC INTEGER, ILE_ETYK INTEGER);\n"
+    "CREATE TABLE BEZ_ETYK (NAZWA VARCHAR(10), NAZWA_ROS VARCHAR(10));\n"
+    "INSERT INTO BEZ_ETYK VALUES ('a', 'b');\n"
     "SET TERM ^ ;\n"
     "CREATE PROCEDURE ETYK_P_DANE (NR_PACZKI INTEGER, TRYB INTEGER)\n"
     "RETURNS (NR INTEGER, TRYB_OUT INTEGER, ILE_ETYK INTEGER) AS\n"
@@ -41,6 +46,13 @@ const char kLabelRelation[] =
 const std::u16string kLabelHeader =
     u"NAZWA;OPIS;KOD;ILE_ETYK;MALA;CENA;WAGA;DUZA;WIELKA;DATA_PROD;GODZ;WYDRUK;UWAGI;OBRAZ;"
     u"AKTYWNY;NAZWA_ROS;SKLAD_1R";
+
+// The lines of ETYK's label file, each with its CR LF.
+const std::u16string kLabelLines =
+    kLabelHeader + u"\r\n" +
+    u";;;1;0;0;0;;;    .  .  ;;30.12.1899;;;;;\r\n"
+    u"\u017b\u00f3\u0142w b;a\r\nb;AB   ;3;-7;12.5;0.0312;;;2024.03.15;;15.03.2024 08:05:09;"
+    u";;;\u0410\u0431\u0432;\u0154\r\n";
 
 class JobTest : public ::testing::Test {
  protected:
@@ -61,13 +73,9 @@ class JobTest : public ::testing::Test {
 
   // Runs etykiety with the given arguments after the program name.
   ProcessResult Run(const std::vector<std::string>& args,
-                    std::map<std::string, std::string> env = {}) {
-    std::vector<std::string> argv = {EtykietyBinary()};
-    argv.insert(argv.end(), args.begin(), args.end());
-    env.emplace("ETYKIETY_UI", "console");
-    env.emplace("ETYKIETY_ANSI_CODEPAGE", "1250");
-    env.emplace("LC_ALL", "pl_PL.UTF-8");
-    return RunProgram(argv, env, dir_.Path());
+                    std::map<std::string, std::string> env = {},
+                    const std::vector<std::string>& prefix = {}) {
+    return RunEtykiety(args, std::move(env), dir_.Path(), prefix);
   }
 
   std::vector<std::string> Args(const std::string& code, const std::string& package = "") {
@@ -92,12 +100,7 @@ TEST_F(JobTest, WritesTheLabelFileOfARelation) {
   EXPECT_EQ(result.exit_status, 0) << result.err;
   EXPECT_EQ(result.err, "");
   EXPECT_EQ(result.out, "");
-  const std::u16string expected =
-      kLabelHeader + u"\r\n" +
-      u";;;1;0;0;0;;;    .  .  ;;30.12.1899;;;;;\r\n"
-      u"\u017b\u00f3\u0142w b;a\r\nb;AB   ;3;-7;12.5;0.0312;;;2024.03.15;;15.03.2024 08:05:09;"
-      u";;;\u0410\u0431\u0432;\u0154\r\n";
-  EXPECT_EQ(ReadFileBytes(Output()), LabelFile(expected));
+  EXPECT_EQ(ReadFileBytes(Output()), LabelFile(kLabelLines));
   // The scratch file holds the last recoded value's bytes.
   EXPECT_EQ(ReadFileBytes(Scratch()), "\xC0\xE1\xE2");
 }
@@ -199,13 +202,151 @@ TEST_F(JobTest, FileFailuresEndTheJobWithAnEmptyOrNoLabelFile) {
     EXPECT_TRUE(FileExists(Output()));
     EXPECT_EQ(ReadFileBytes(Output()), "") << "no partly written label file stays behind";
   }
-  {
-    SCOPED_TRACE("a host but fewer than seven arguments: empty destination");
+}
+
+TEST_F(JobTest, RowsWithoutIleEtykEndTheJobWithAnEmptyLabelFile) {
+  WriteFileBytes(Output(), "old");
+  const ProcessResult result = Run(Args("BEZ_ETYK"));
+  EXPECT_EQ(result.exit_status, 2);
+  EXPECT_EQ(result.err, "etykiety: error: IBQuery1: Field 'ILE_ETYK' not found.\n");
+  EXPECT_EQ(ReadFileBytes(Output()), "");
+  EXPECT_FALSE(FileExists(Scratch())) << "no row came as far as its recoded column";
+}
+
+TEST_F(JobTest, DestinationAndScratchFaultsKeepWhatWasThere) {
+  const std::string missing = dir_.File("missing");
+  ASSERT_EQ(symlink((missing + "/out.csv").c_str(), dir_.File("link.csv").c_str()), 0);
+  ASSERT_EQ(symlink((missing + "/scratch.txt").c_str(), dir_.File("link.txt").c_str()), 0);
+  for (const char* name : {"read-only.csv", "read-only.txt"}) {
+    WriteFileBytes(dir_.File(name), "old");
+    ASSERT_EQ(chmod(dir_.File(name).c_str(), 0444), 0);
+  }
+  const auto cannot_create = [](const std::string& path, const std::string& reason) {
+    return "Cannot create file \"" + path + "\". " + reason + ".";
+  };
+  const struct {
+    std::string dest, scratch;
+    std::string shown;
+  } cases[] = {
+      // The destination fails: whatever stood there stays.
+      {"/dev/full", Scratch(), "Stream write error."},
+      {dir_.File("link.csv"), Scratch(),
+       cannot_create(dir_.File("link.csv"), "No such file or directory")},
+      {dir_.File("read-only.csv"), Scratch(),
+       cannot_create(dir_.File("read-only.csv"), "Permission denied")},
+      {dir_.File(std::string(256, 'n') + ".csv"), Scratch(),
+       cannot_create(dir_.File(std::string(256, 'n') + ".csv"), "File name too long")},
+      // The scratch file fails with a recoded column: the label file is emptied.
+      {Output(), "/dev/full", "Stream write error."},
+      {Output(), dir_.File("link.txt"),
+       cannot_create(dir_.File("link.txt"), "No such file or directory")},
+      {Output(), dir_.File("read-only.txt"),
+       cannot_create(dir_.File("read-only.txt"), "Permission denied")},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.dest.substr(0, 60) + " / " + c.scratch);
+    WriteFileBytes(Output(), "old");
     std::vector<std::string> args = Args("ETYK");
-    args.resize(6);
+    args[5] = c.scratch;
+    args[6] = c.dest;
+    const ProcessResult result = Run(args, {}, WithFilePermissionsEnforced());
+    EXPECT_EQ(result.exit_status, 2);
+    EXPECT_EQ(result.err, "etykiety: error: " + c.shown + "\n");
+    // out.csv held "old": emptied when the job had made it the label file.
+    EXPECT_EQ(ReadFileBytes(Output()), c.dest == Output() ? "" : "old");
+  }
+  EXPECT_FALSE(FileExists(missing)) << "nothing is created behind a dangling link";
+  EXPECT_EQ(ReadFileBytes(dir_.File("read-only.csv")), "old");
+  EXPECT_EQ(ReadFileBytes(dir_.File("read-only.txt")), "old");
+}
+
+TEST_F(JobTest, NonAsciiLongAndNonUtf8PathsAreUsedAsGiven) {
+  std::string long_folder = dir_.Path();
+  for (int i = 0; i < 19; ++i) long_folder += "/" + std::string(200, 'k');
+  const struct {
+    std::string folder, dest, scratch;
+  } cases[] = {
+      // "zażółć ёлка 😀" / "wyjście ж.csv", "скретч.txt" in UTF-8.
+      {dir_.File("za\xc5\xbc\xc3\xb3\xc5\x82\xc4\x87 \xd1\x91\xd0\xbb\xd0\xba\xd0\xb0 "
+                 "\xf0\x9f\x98\x80"),
+       "wyj\xc5\x9b\x63ie \xd0\xb6.csv", "\xd1\x81\xd0\xba\xd1\x80\xd0\xb5\xd1\x82\xd1\x87.txt"},
+      // About 3.9 KB, near the system's limit for a whole path.
+      {long_folder, "out.csv", "scratch.txt"},
+      // Windows-1250 bytes, which are no UTF-8: the files get exactly these names.
+      {dir_.File("b\xb3\xea" "dny"), "wyj\x9c\x63ie.csv", "scratch\xb3.txt"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.folder.substr(0, 80));
+    std::filesystem::create_directories(c.folder);
+    std::vector<std::string> args = Args("ETYK");
+    args[5] = c.folder + "/" + c.scratch;
+    args[6] = c.folder + "/" + c.dest;
+    const ProcessResult result = Run(args);
+    EXPECT_EQ(result.exit_status, 0) << result.err;
+    EXPECT_EQ(result.err, "");
+    EXPECT_EQ(ReadFileBytes(args[6]), LabelFile(kLabelLines));
+    EXPECT_EQ(ReadFileBytes(args[5]), "\xC0\xE1\xE2");
+    const auto entries = std::distance(std::filesystem::directory_iterator(c.folder),
+                                       std::filesystem::directory_iterator());
+    EXPECT_EQ(entries, 2) << "no file under another name";
+  }
+}
+
+TEST_F(JobTest, AnEmptyDestinationSendsTheFirstCopyToStandardOutput) {
+  const std::string cannot_create_empty =
+      "etykiety: error: Cannot create file \"\". No such file or directory.\n";
+  std::vector<std::string> args = Args("ETYK");
+  args.resize(6);  // a host but fewer than seven arguments
+  {
+    SCOPED_TRACE("standard output a pipe");
     const ProcessResult result = Run(args);
     EXPECT_EQ(result.exit_status, 2);
-    EXPECT_EQ(result.err, "etykiety: error: Cannot create file \"\". No such file or directory.\n");
+    // The first copy in the ANSI code page, CR LF after every line; the save
+    // then fails on the empty path.
+    EXPECT_EQ(result.out, CodePage::ForNumber(1250).Encode(kLabelLines));
+    EXPECT_EQ(result.err, cannot_create_empty);
+    EXPECT_EQ(ReadFileBytes(Scratch()), "\xC0\xE1\xE2") << "the export went through";
+  }
+  std::filesystem::remove(Scratch());
+  {
+    SCOPED_TRACE("no standard output: the export fails at its start");
+    const ProcessResult result = Run(args, {}, {"/bin/sh", "-c", "exec \"$0\" \"$@\" >&-"});
+    EXPECT_EQ(result.exit_status, 2);
+    EXPECT_EQ(result.err, cannot_create_empty);
+    EXPECT_FALSE(FileExists(Scratch()));
+  }
+  {
+    SCOPED_TRACE("standard output a pipe whose reader has gone");
+    const ProcessResult result = RunEtykietyIntoBrokenPipe(args, dir_.Path());
+    EXPECT_EQ(result.exit_status, 2) << "not ended by SIGPIPE";
+    EXPECT_EQ(result.err, "etykiety: error: Stream write error.\n");
+  }
+}
+
+TEST_F(JobTest, AUserNameOver31BytesIsRefusedBeforeAttaching) {
+  // Nothing listens on port 1: a name that reached the attach would get the
+  // network error instead of the limit.
+  const std::string host = "127.0.0.1/1";
+  for (const size_t length : {size_t{31}, size_t{32}}) {
+    SCOPED_TRACE(length);
+    WriteFileBytes(Output(), "old");
+    std::vector<std::string> args = Args("ETYK");
+    args[2] = host;
+    args[3] = std::string(length, 'u');
+    const ProcessResult result = Run(args);
+    EXPECT_EQ(result.exit_status, 2);
+    const std::string second =
+        "etykiety: Brak dost\xc4\x99pu do bazy " + host + ":" + database_ + "\n";
+    if (length == 31) {
+      EXPECT_EQ(result.err.rfind("etykiety: Unable to complete network request", 0), 0u)
+          << result.err;
+    } else {
+      EXPECT_EQ(result.err,
+                "etykiety: The value of user_name is 32 bytes long; a Firebird user name holds "
+                "at most 31 bytes\n" + second);
+    }
+    EXPECT_NE(result.err.find(second), std::string::npos);
+    EXPECT_EQ(ReadFileBytes(Output()), "old");
   }
 }
 

@@ -48,12 +48,47 @@ TEST(AttachRequest, A255ByteValueFitsAndA256ByteValueIsRefusedNamingTheItem) {
   EXPECT_EQ(request, Bytes({1, 29, 255}) + std::string(255, 'p'));
 
   try {
-    BuildAttachRequest({u"user_name=" + std::u16string(256, u'u')}, Page());
+    BuildAttachRequest({u"sql_role_name=" + std::u16string(256, u'r')}, Page());
     FAIL() << "a 256-byte value was accepted";
   } catch (const ClientError& error) {
     EXPECT_EQ(error.Message(),
-              u"The value of user_name is 256 bytes long; an attach request carries at most 255 "
-              u"bytes per item");
+              u"The value of sql_role_name is 256 bytes long; an attach request carries at most "
+              u"255 bytes per item");
+  }
+}
+
+TEST(AttachRequest, AUserNameHoldsAtMost31BytesInTheCodePage) {
+  const std::u16string refusal_32 =
+      u"The value of user_name is 32 bytes long; a Firebird user name holds at most 31 bytes";
+  const struct {
+    std::u16string line;
+    std::u16string refusal;  // empty: accepted
+  } cases[] = {
+      {u"user_name=" + std::u16string(31, u'u'), u""},
+      {u"user_name=" + std::u16string(32, u'u'), refusal_32},
+      // Whatever the spelling of the name.
+      {u"ISC_DPB_USER_NAME=" + std::u16string(32, u'u'), refusal_32},
+      // Bytes in the code page, not UTF-16 code units or UTF-8 bytes: "ł" is one
+      // byte in Windows-1250, and a character it lacks becomes one "?".
+      {u"user_name=" + std::u16string(31, u'ł'), u""},
+      {u"user_name=" + std::u16string(31, u'Ж'), u""},
+      {u"user_name=" + std::u16string(32, u'ł'), refusal_32},
+      {u"user_name=" + std::u16string(256, u'u'),
+       u"The value of user_name is 256 bytes long; a Firebird user name holds at most 31 bytes"},
+      // Passwords and roles keep the item limit.
+      {u"password=" + std::u16string(32, u'p'), u""},
+      {u"sql_role_name=" + std::u16string(32, u'r'), u""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c.line.size()) + " units: " +
+                 ::testing::PrintToString(c.line.substr(0, 20)));
+    try {
+      const std::string request = BuildAttachRequest({c.line}, Page());
+      EXPECT_EQ(c.refusal, u"") << "accepted";
+      EXPECT_EQ(request.size(), 3 + c.line.size() - c.line.find(u'=') - 1);
+    } catch (const ClientError& error) {
+      EXPECT_EQ(error.Message(), c.refusal);
+    }
   }
 }
 

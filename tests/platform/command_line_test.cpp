@@ -43,9 +43,12 @@ TEST(SplitCommandLine, Rules) {
 }
 
 TEST(ProcessCommandLineWords, SkipsEmptyArgumentsAndConvertsUtf8) {
-  const char* argv[] = {"etykiety", "KOD", "", "SERVER", "\xc5\xbc\xc3\xb3\xc5\x82w"};
-  const Words words = ProcessCommandLineWords(5, const_cast<char**>(argv));
-  EXPECT_EQ(words, (Words{u"etykiety", u"KOD", u"SERVER", u"\u017c\u00f3\u0142w"}));
+  const char* argv[] = {"etykiety", "KOD", "", "SERVER", "\xc5\xbc\xc3\xb3\xc5\x82w",
+                        "out\xb3.csv"};
+  const Words words = ProcessCommandLineWords(6, const_cast<char**>(argv));
+  // A byte outside UTF-8 (here Windows-1250's "ł") is kept for the file name.
+  EXPECT_EQ(words,
+            (Words{u"etykiety", u"KOD", u"SERVER", u"\u017c\u00f3\u0142w", u"out\xdcb3.csv"}));
 }
 
 }  // namespace

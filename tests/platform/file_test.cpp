@@ -1,5 +1,6 @@
 #include "platform/file.h"
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <string>
@@ -116,6 +117,31 @@ TEST(OutputFile, ShortWriteIsAStreamWriteError) {
   // /dev/full accepts the open and refuses every write.
   OutputFile file = OutputFile::Rewrite(u"/dev/full");
   EXPECT_EQ(FailureText([&] { file.Write("x"); }), u"Stream write error");
+}
+
+TEST(OutputFile, StandardOutputStaysOpenAfterCloseAndIsMissedWhenClosed) {
+  TempDir dir;
+  const std::string target = dir.File("stdout.txt");
+  std::fflush(stdout);
+  const int saved = dup(STDOUT_FILENO);
+  const int fd = open(target.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  ASSERT_GE(saved, 0);
+  ASSERT_GE(fd, 0);
+  dup2(fd, STDOUT_FILENO);
+  close(fd);
+
+  OutputFile file = OutputFile::StandardOutput();
+  file.Write("first copy\r\n");
+  file.Close();
+  const bool still_open = write(STDOUT_FILENO, "after", 5) == 5;
+  close(STDOUT_FILENO);
+  const std::u16string without = FailureText([] { OutputFile::StandardOutput(); });
+  dup2(saved, STDOUT_FILENO);
+  close(saved);
+
+  EXPECT_TRUE(still_open);
+  EXPECT_EQ(ReadFileBytes(target), "first copy\r\nafter");
+  EXPECT_EQ(without, u"Cannot create file \"\". No such file or directory");
 }
 
 TEST(ReadWholeFile, ContentAndFailures) {

@@ -1,0 +1,59 @@
+#include "tests/app/run_etykiety.h"
+
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <stdexcept>
+
+namespace {
+
+std::vector<std::string> Argv(const std::vector<std::string>& args,
+                              const std::vector<std::string>& prefix) {
+  std::vector<std::string> argv = prefix;
+  argv.push_back(EtykietyBinary());
+  argv.insert(argv.end(), args.begin(), args.end());
+  return argv;
+}
+
+std::map<std::string, std::string> Environment(std::map<std::string, std::string> env) {
+  env.emplace("ETYKIETY_UI", "console");
+  env.emplace("ETYKIETY_ANSI_CODEPAGE", "1250");
+  env.emplace("LC_ALL", "pl_PL.UTF-8");
+  return env;
+}
+
+}  // namespace
+
+ProcessResult RunEtykiety(const std::vector<std::string>& args,
+                          std::map<std::string, std::string> env, const std::string& cwd,
+                          const std::vector<std::string>& prefix) {
+  return RunProgram(Argv(args, prefix), Environment(std::move(env)), cwd);
+}
+
+ProcessResult RunEtykietyIntoBrokenPipe(const std::vector<std::string>& args,
+                                        const std::string& cwd) {
+  int out_pipe[2];
+  if (pipe2(out_pipe, O_CLOEXEC) != 0) throw std::runtime_error("pipe failed");
+  close(out_pipe[0]);
+  const std::string err_path = cwd + "/broken-pipe-stderr.txt";
+  const int err_fd = open(err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (err_fd < 0) throw std::runtime_error("cannot create " + err_path);
+  const pid_t pid = StartChild(Argv(args, {}), Environment({}), cwd, out_pipe[1], err_fd);
+  close(out_pipe[1]);
+  close(err_fd);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  ProcessResult result;
+  result.exit_status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  result.err = ReadFileBytes(err_path);
+  unlink(err_path.c_str());
+  return result;
+}
+
+std::vector<std::string> WithFilePermissionsEnforced() {
+  if (geteuid() != 0) return {};
+  // Root writes a read-only file unless CAP_DAC_OVERRIDE is gone: dropped from
+  // the bounding set, it is not among root's capabilities after the exec.
+  return {"/usr/bin/setpriv", "--bounding-set=-dac_override,-dac_read_search", "--"};
+}
