@@ -73,6 +73,13 @@ TEST(FloatToDotStr, RoundsTwiceWhereOneRoundingWouldNot) {
   std::snprintf(once, sizeof once, "%.15g", 859030.5580455655);
   EXPECT_STREQ(once, "859030.558045565");
   EXPECT_EQ(FloatToDotStr(859030.5580455655, settings), u"859030.558045566");
+  // The two roundings can be off by more than half a unit of the 15th digit,
+  // by up to half a unit of the 18th more: 179192.5988949475 is stored as
+  // 179192.598894947499502..., 18 digits give ...947500, and the text is
+  // about 0.5005 units of its last digit above the stored value.
+  std::snprintf(once, sizeof once, "%.21g", 179192.5988949475);
+  EXPECT_STREQ(once, "179192.598894947499502");
+  EXPECT_EQ(FloatToDotStr(179192.5988949475, settings), u"179192.598894948");
   // An exact tie in the 16th digit goes up, where printf rounds to even.
   std::snprintf(once, sizeof once, "%.15g", 976470276494656.5);
   EXPECT_STREQ(once, "976470276494656");

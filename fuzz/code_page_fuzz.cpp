@@ -1,0 +1,57 @@
+// The code-page round trips, on every supported page (the first byte picks
+// it). Properties:
+// - decoding any bytes and encoding the text gives the bytes back;
+// - encoding any text gives one byte per unit, and decoding those bytes gives
+//   back every unit the page can represent (one that some byte decodes to);
+//   every other unit becomes "?".
+#include <array>
+#include <string>
+
+#include "fuzz/fuzz_input.h"
+#include "platform/code_page.h"
+
+namespace {
+
+constexpr int kPages[] = {874, 1250, 1251, 1252, 1253, 1254, 1255, 1256, 1257, 1258};
+
+// Which units some byte of the page decodes to.
+std::array<bool, 65536> Representable(const CodePage& page) {
+  std::array<bool, 65536> representable{};
+  for (unsigned byte = 0; byte < 256; ++byte) {
+    representable[page.DecodeByte(static_cast<unsigned char>(byte))] = true;
+  }
+  return representable;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  if (size == 0) return 0;
+  const size_t index = data[0] % std::size(kPages);
+  const CodePage& page = CodePage::ForNumber(kPages[index]);
+  static std::array<std::array<bool, 65536>, std::size(kPages)> representable;
+  static std::array<bool, std::size(kPages)> known{};
+  if (!known[index]) {
+    representable[index] = Representable(page);
+    known[index] = true;
+  }
+
+  const std::string bytes(reinterpret_cast<const char*>(data) + 1, size - 1);
+  const std::u16string decoded = page.Decode(bytes);
+  FUZZ_CHECK(decoded.size() == bytes.size());
+  FUZZ_CHECK(page.Encode(decoded) == bytes);
+
+  const std::u16string text = BytesAsUtf16Le(data + 1, size - 1);
+  const std::string encoded = page.Encode(text);
+  FUZZ_CHECK(encoded.size() == text.size());
+  const std::u16string back = page.Decode(encoded);
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (representable[index][text[i]]) {
+      FUZZ_CHECK(back[i] == text[i]);
+      FUZZ_CHECK(page.EncodeUnit(text[i]) == encoded[i]);
+    } else {
+      FUZZ_CHECK(encoded[i] == '?');
+    }
+  }
+  return 0;
+}
