@@ -5,7 +5,9 @@
 //   UTF-8 comes back byte for byte through ToUtf8, and ill-formed UTF-8 gives
 //   at least one U+FFFD;
 // - ToUtf8 gives well-formed UTF-8, at most three bytes per unit, and FromUtf8
-//   gives back the units with each lone surrogate replaced by U+FFFD.
+//   gives back the units with each lone surrogate replaced by U+FFFD;
+// - the byte-keeping pair gives any bytes back exactly, and reads well-formed
+//   UTF-8 as FromUtf8 does.
 #include <string>
 
 #include "fuzz/fuzz_input.h"
@@ -66,6 +68,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   } else {
     FUZZ_CHECK(decoded.find(u'\uFFFD') != std::u16string::npos);
   }
+
+  const std::u16string kept = FromUtf8KeepingBytes(bytes);
+  FUZZ_CHECK(ToUtf8KeepingBytes(kept) == bytes);
+  if (WellFormedUtf8(bytes)) FUZZ_CHECK(kept == decoded);
 
   const std::u16string units = BytesAsUtf16Le(data, size);
   const std::string encoded = ToUtf8(units);
