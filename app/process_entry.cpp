@@ -77,6 +77,9 @@ int RunProcess(int argc, char** argv) {
 
   // 4-5. The program parameters.
   FillProgramParameters(ParamWejProg, ProcessCommandLineWords(argc, argv));
+  // From here on the password is the record's alone: the process list shows
+  // it masked.
+  MaskProcessCommandLineWord(argc, argv, kPasswordWord);
 
   // 6. The message loop shows the window once; its show handler runs the job.
   fmDrukEtykZlec = window.get();
