@@ -11,6 +11,7 @@
 #include "platform/command_line.h"
 #include "platform/failure.h"
 #include "platform/program_file.h"
+#include "platform/termination.h"
 #include "platform/utf.h"
 
 namespace {
@@ -54,6 +55,7 @@ int RunProcess(int argc, char** argv) {
   }
 
   const std::u16string title = ApplicationTitle(ProgramFilePath(argc > 0 ? argv[0] : nullptr));
+  InstallTerminationHandlers(title);
 
   // 1. The user-interface layer.
   std::unique_ptr<UserInterface> ui;

@@ -10,6 +10,7 @@
 #include "export/value_formatting.h"
 #include "platform/failure.h"
 #include "platform/file.h"
+#include "platform/termination.h"
 
 namespace {
 
@@ -150,6 +151,7 @@ void ExportLabelFile(const LabelExport& job, RowSource& rows, const std::u16stri
   try {
     LineFile first_copy(dest_path, job.ansi);
     created = true;
+    SetForcedEndFile(dest_path);
     job.ui.SetBusyCursor(true);
     busy = true;
     rows.First();
@@ -173,6 +175,7 @@ void ExportLabelFile(const LabelExport& job, RowSource& rows, const std::u16stri
     // while the query is open, and an empty result never asks for it.
     const int label_count_field = rows.Eof() ? -1 : rows.FieldByName(u"ILE_ETYK");
     while (!rows.Eof()) {
+      ThrowIfTerminationRequested();
       line.clear();
       if (rows.AsInteger(label_count_field) > 0) {
         for (size_t c = 0; c < columns.size(); ++c) {
@@ -209,6 +212,7 @@ void ExportLabelFile(const LabelExport& job, RowSource& rows, const std::u16stri
       }
       rows.Next();
     }
+    ThrowIfTerminationRequested();  // asked during the last fetch
     first_copy.Close();
     rows.First();
     job.ui.SetBusyCursor(false);
@@ -221,9 +225,14 @@ void ExportLabelFile(const LabelExport& job, RowSource& rows, const std::u16stri
 
 void SaveLabelFile(const LineBuffer& memo1, const std::u16string& dest_path) {
   LineFile file(dest_path);
+  SetForcedEndFile(dest_path);
   try {
-    for (const auto& line : memo1.lines) file.WriteLine(line);
+    for (const auto& line : memo1.lines) {
+      ThrowIfTerminationRequested();
+      file.WriteLine(line);
+    }
     file.Close();
+    SetForcedEndFile(u"");
   } catch (...) {
     EmptyFile(dest_path);
     throw;

@@ -8,10 +8,15 @@
 #include "platform/main_window_fltk.h"
 #include "platform/message_box_fltk.h"
 #include "platform/screen_cursor_fltk.h"
+#include "platform/termination.h"
 #include "platform/utf.h"
 #include "platform/window_backend.h"
 
 namespace {
+
+// How long a waiting loop sleeps at most before it looks for a request to
+// end the process: a signal that another thread takes does not wake it.
+constexpr double kWaitSlice = 0.1;
 
 // Opens the display for the toolkit; a display that cannot be opened is a
 // failure the caller reports, not the toolkit's own exit.
@@ -27,7 +32,7 @@ void OpenDisplay() {
 
 class FltkUserInterface : public UserInterface {
  public:
-  FltkUserInterface() {
+  FltkUserInterface() : console_(CreateConsoleUserInterface()) {
     OpenDisplay();
     Fl_Window::default_xclass("etykiety");
     main_window_ = std::make_unique<FltkMainWindow>([this] { CloseMainWindow(); });
@@ -42,9 +47,11 @@ class FltkUserInterface : public UserInterface {
     // The show handler runs before the window is drawn: a job that ends by
     // closing the window leaves nothing on the screen.
     on_show();
-    if (!close_requested_) {
+    if (!close_requested_ && !TerminationRequested()) {
       main_window_->Show();
-      while (!close_requested_ && main_window_->Shown()) Fl::wait();
+      while (!close_requested_ && !TerminationRequested() && main_window_->Shown()) {
+        Fl::wait(kWaitSlice);
+      }
     }
     main_window_->Hide();
     Fl::flush();
@@ -52,17 +59,24 @@ class FltkUserInterface : public UserInterface {
 
   void CloseMainWindow() override { close_requested_ = true; }
 
+  // Once the process is asked to end, no box waits for a user: the text goes
+  // to standard error as in the console form.
   void ShowMessage(const std::u16string& caption, const std::u16string& text) override {
-    RunMessageBox(caption, text, MessageBoxIcon::kNone);
+    if (TerminationRequested()) return console_->ShowMessage(caption, text);
+    RunMessageBox(caption, text, MessageBoxIcon::kNone, kWaitSlice);
+    if (TerminationRequested()) console_->ShowMessage(caption, text);
   }
 
   void ShowError(const std::u16string& caption, const std::u16string& text) override {
-    RunMessageBox(caption, text, MessageBoxIcon::kStop);
+    if (TerminationRequested()) return console_->ShowError(caption, text);
+    RunMessageBox(caption, text, MessageBoxIcon::kStop, kWaitSlice);
+    if (TerminationRequested()) console_->ShowError(caption, text);
   }
 
   void SetBusyCursor(bool busy) override { SetScreenCursorBusy(busy); }
 
  private:
+  std::unique_ptr<UserInterface> console_;
   std::unique_ptr<FltkMainWindow> main_window_;
   bool close_requested_ = false;
 };
