@@ -15,6 +15,7 @@
 namespace {
 
 constexpr size_t kWriteChunk = 1 << 20;
+constexpr size_t kRowsPerDisplayCheck = 1024;
 
 constexpr std::array<std::u16string_view, 18> kRecodedMarkers = {
     u"_ROS", u"_UKR", u"_1R", u"_1U", u"_2R", u"_2U", u"_3R", u"_3U", u"_4R",
@@ -174,7 +175,9 @@ void ExportLabelFile(const LabelExport& job, RowSource& rows, const std::u16stri
     // Looked up once, on the first row: its first-match result cannot change
     // while the query is open, and an empty result never asks for it.
     const int label_count_field = rows.Eof() ? -1 : rows.FieldByName(u"ILE_ETYK");
-    while (!rows.Eof()) {
+    for (size_t row = 1; !rows.Eof(); ++row) {
+      // The display is not otherwise touched until the export ends.
+      if (row % kRowsPerDisplayCheck == 0) job.ui.CheckDisplayConnection();
       ThrowIfTerminationRequested();
       line.clear();
       if (rows.AsInteger(label_count_field) > 0) {

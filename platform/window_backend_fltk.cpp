@@ -1,7 +1,9 @@
 #include <FL/Fl.H>
 #include <FL/Fl_Window.H>
 #include <FL/x.H>
+#include <sys/socket.h>
 
+#include <cerrno>
 #include <memory>
 
 #include "platform/failure.h"
@@ -18,16 +20,33 @@ namespace {
 // end the process: a signal that another thread takes does not wake it.
 constexpr double kWaitSlice = 0.1;
 
+// The failure's text once the connection to the display is lost.
+std::u16string lost_display_text;
+
+// Xlib's I/O error handler, called when the connection to the display breaks.
+// The toolkit's own ends the process on the spot, with exit status 1; this one
+// asks the program to end in order, and returns.
+int OnLostDisplay(Display*) {
+  RequestTermination(lost_display_text);
+  return 0;
+}
+
+// After the I/O error handler Xlib calls this one, whose default exits. By
+// returning, the broken display stays: Xlib skips every later request on it.
+void KeepRunningWithoutDisplay(Display*, void*) {}
+
 // Opens the display for the toolkit; a display that cannot be opened is a
 // failure the caller reports, not the toolkit's own exit.
 void OpenDisplay() {
   if (fl_display != nullptr) return;
   Display* display = XOpenDisplay(nullptr);
-  if (display == nullptr) {
-    const char* name = XDisplayName(nullptr);
-    throw Failure(u"Cannot open the display \"" + FromUtf8(name != nullptr ? name : "") + u"\"");
-  }
+  const char* name = XDisplayName(nullptr);
+  const std::u16string quoted_name = u"\"" + FromUtf8(name != nullptr ? name : "") + u"\"";
+  if (display == nullptr) throw Failure(u"Cannot open the display " + quoted_name);
   fl_open_display(display);
+  lost_display_text = u"Lost the connection to the display " + quoted_name + u".";
+  XSetIOErrorHandler(OnLostDisplay);
+  XSetIOErrorExitHandler(display, KeepRunningWithoutDisplay, nullptr);
 }
 
 class FltkUserInterface : public UserInterface {
@@ -74,6 +93,15 @@ class FltkUserInterface : public UserInterface {
   }
 
   void SetBusyCursor(bool busy) override { SetScreenCursorBusy(busy); }
+
+  void CheckDisplayConnection() override {
+    if (TerminationRequested()) return;
+    // A peek consumes nothing: Xlib still reads whatever the server has sent.
+    char byte;
+    const ssize_t n = recv(ConnectionNumber(fl_display), &byte, 1, MSG_PEEK | MSG_DONTWAIT);
+    const bool closed = n == 0 || (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR);
+    if (closed) RequestTermination(lost_display_text);
+  }
 
  private:
   std::unique_ptr<UserInterface> console_;

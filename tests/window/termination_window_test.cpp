@@ -1,8 +1,13 @@
 // The built etykiety in the window form, ended from outside wherever it
 // stands: SIGTERM, SIGINT and SIGHUP while it attaches, while it fetches rows,
-// while a message box waits and in the window that stays after a failure. The
-// cases run under x_probe on the shared display.
+// while a message box waits and in the window that stays after a failure; and
+// the display going away under it. The signal cases run under x_probe on the
+// shared display; the display cases each start an X server of their own and
+// kill it.
+#include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -165,6 +170,102 @@ TEST_F(WindowTermination, ThePasswordIsMaskedInTheProcessListWhileABoxWaits) {
   expected[5] = std::string(sizeof kPassword - 1, '*');
   EXPECT_EQ(shown, expected);
   EXPECT_EQ(cmdline.find("haslo"), std::string::npos);
+}
+
+// An X server of the test's own, which the test may kill.
+class PrivateDisplay {
+ public:
+  PrivateDisplay() {
+    int out_pipe[2];
+    if (pipe2(out_pipe, O_CLOEXEC) != 0) throw std::runtime_error("pipe failed");
+    const int null_fd = open("/dev/null", O_WRONLY | O_CLOEXEC);
+    // -displayfd 1: the server picks a free display and says its number once
+    // it takes connections.
+    pid_ = StartChild({"/usr/bin/Xvfb", "-displayfd", "1", "-nolisten", "tcp", "-noreset",
+                       "-screen", "0", "1024x768x24"},
+                      {}, "", out_pipe[1], null_fd);
+    close(out_pipe[1]);
+    close(null_fd);
+    std::string number;
+    char c;
+    pollfd fd = {out_pipe[0], POLLIN, 0};
+    while (poll(&fd, 1, 20000) > 0 && read(out_pipe[0], &c, 1) == 1 && c != '\n') number += c;
+    close(out_pipe[0]);
+    name_ = ":" + number;
+  }
+  ~PrivateDisplay() { Kill(); }
+  PrivateDisplay(const PrivateDisplay&) = delete;
+  PrivateDisplay& operator=(const PrivateDisplay&) = delete;
+
+  const std::string& Name() const { return name_; }
+
+  void Kill() {
+    if (pid_ < 0) return;
+    kill(pid_, SIGKILL);
+    waitpid(pid_, nullptr, 0);
+    pid_ = -1;
+  }
+
+  // Runs xdotool on this display; its standard output.
+  std::string Xdotool(const std::vector<std::string>& args) const {
+    std::vector<std::string> argv = {"/usr/bin/xdotool"};
+    argv.insert(argv.end(), args.begin(), args.end());
+    const ProcessResult result = RunProgram(argv, {{"DISPLAY", name_}}, "", 30);
+    EXPECT_EQ(result.exit_status, 0) << result.err;
+    return result.out;
+  }
+
+  // The first visible window of that name, once there is one.
+  std::string WaitForWindow(const std::string& name) const {
+    const std::string out = Xdotool({"search", "--sync", "--onlyvisible", "--name", name});
+    return out.substr(0, out.find('\n'));
+  }
+
+ private:
+  pid_t pid_ = -1;
+  std::string name_;
+};
+
+TEST_F(WindowTermination, ALostDisplayEndsTheProcessAsAFailedJob) {
+  for (const StateCase& state : {kInABox, kInTheStayingWindow, kFetching}) {
+    SCOPED_TRACE(state.name);
+    PrivateDisplay display;
+    ASSERT_NE(display.Name(), ":");
+    WriteFileBytes(Output(), "old");
+    std::map<std::string, std::string> env = WindowForm();
+    env["DISPLAY"] = display.Name();
+    BackgroundProgram program(ArgvFor(state.state, ""), env);
+    switch (state.state) {
+      case State::kInABox:
+        ASSERT_NE(display.WaitForWindow("^etykiety$"), "");
+        break;
+      case State::kInTheStayingWindow: {
+        const std::string box = display.WaitForWindow("^etykiety$");
+        display.Xdotool({"windowfocus", "--sync", box});
+        display.Xdotool({"key", "Return"});
+        ASSERT_NE(display.WaitForWindow("^Etykiety$"), "");
+        break;
+      }
+      default:
+        ASSERT_TRUE(WaitForTheExport()) << program.Transcript();
+        break;
+    }
+    ASSERT_FALSE(program.Wait(milliseconds(0))) << "ended by itself: " << program.Transcript();
+
+    const auto start = Clock::now();
+    display.Kill();
+    const auto status = program.Wait(seconds(5));
+    const auto took = std::chrono::duration_cast<milliseconds>(Clock::now() - start);
+    ASSERT_TRUE(status) << "still running: " << program.Transcript();
+    EXPECT_EQ(*status, 2) << program.Transcript();
+    EXPECT_LT(took, milliseconds(1000));
+    EXPECT_EQ(ReadFileBytes(Output()), state.label_file);
+    if (state.state == State::kFetching) {
+      EXPECT_EQ(program.Transcript(),
+                "  | etykiety: error: Lost the connection to the display \"" + display.Name() +
+                    "\".\n");
+    }
+  }
 }
 
 }  // namespace
