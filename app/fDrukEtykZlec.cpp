@@ -4,12 +4,14 @@
 #include <utility>
 
 #include "app/error_message.h"
+#include "app/exit_status.h"
 #include "app/unit1.h"
 #include "db/connect_to_database.h"
 #include "db/open_label_query.h"
 #include "export/label_file_writer.h"
 #include "platform/ansi_code_page.h"
 #include "platform/settings.h"
+#include "platform/termination.h"
 #include "platform/utf.h"
 
 TfmDrukEtykZlec* fmDrukEtykZlec = nullptr;
@@ -56,6 +58,8 @@ void TfmDrukEtykZlec::FormShow() {
 }
 
 void TfmDrukEtykZlec::RunJob() {
+  // A request to end the process fails the job at its next step.
+  ThrowIfTerminationRequested();
   std::u16string host = ParamWejProg.Host;
   std::u16string database = ParamWejProg.NazwaBazy;
   std::u16string login = ParamWejProg.Login;
@@ -75,7 +79,9 @@ void TfmDrukEtykZlec::RunJob() {
                          database, role, login, password)) {
     return;
   }
+  ThrowIfTerminationRequested();
   OpenLabelQuery(IBQuery1, ParamWejProg.KodOperacji, ParamWejProg.cNumerPaczki);
+  ThrowIfTerminationRequested();
   BitBtn2Click();
   ui_.CloseMainWindow();
 }
@@ -88,6 +94,7 @@ void TfmDrukEtykZlec::BitBtn2Click() {
   DisconnectDatabase(IBDatabaseMERO);
   IBTransactionMERO.MakeInactive();
   job_completed_ = true;
+  SetForcedEndStatus(kExitJobCompleted);
   ui_.CloseMainWindow();
 }
 

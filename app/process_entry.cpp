@@ -12,6 +12,7 @@
 #include "platform/failure.h"
 #include "platform/program_file.h"
 #include "platform/standard_streams.h"
+#include "platform/termination.h"
 #include "platform/utf.h"
 
 namespace {
@@ -56,6 +57,7 @@ int RunProcess(int argc, char** argv) {
   }
 
   const std::u16string title = ApplicationTitle(ProgramFilePath(argc > 0 ? argv[0] : nullptr));
+  InstallTerminationHandlers(title);
 
   // 1. The user-interface layer.
   std::unique_ptr<UserInterface> ui;
@@ -79,6 +81,9 @@ int RunProcess(int argc, char** argv) {
 
   // 4-5. The program parameters.
   FillProgramParameters(ParamWejProg, ProcessCommandLineWords(argc, argv));
+  // From here on the password is the record's alone: the process list shows
+  // it masked.
+  MaskProcessCommandLineWord(argc, argv, kPasswordWord);
 
   // 6. The message loop shows the window once; its show handler runs the job.
   fmDrukEtykZlec = window.get();

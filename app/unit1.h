@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,9 @@ struct TParamWejProg {
   std::u16string plikCsvDest;   // label data file
   std::u16string cNumerPaczki;  // package number as text
 };
+
+/// The word of the command line that holds the password (`haslo`).
+inline constexpr size_t kPasswordWord = 5;
 
 /// The one parameter record, alive for the whole process.
 extern TParamWejProg ParamWejProg;

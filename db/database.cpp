@@ -10,6 +10,7 @@
 #include "db/query.h"
 #include "db/status_vector.h"
 #include "db/transaction.h"
+#include "platform/termination.h"
 
 namespace {
 
@@ -41,6 +42,8 @@ void Database::Open() {
   ClientHandle handle{};
   api.isc_attach_database(status.Get(), static_cast<short>(name.size()), name.data(), &handle,
                           static_cast<short>(request.size()), request.data());
+  // The client has just put its own SIGINT and SIGTERM handlers in place of the program's.
+  ReinstallTerminationHandlers();
   if (status.Failed()) throw MakeServerError(api, code_page_, status);
   handle_ = handle;
 

@@ -10,10 +10,12 @@
 #include "export/value_formatting.h"
 #include "platform/failure.h"
 #include "platform/file.h"
+#include "platform/termination.h"
 
 namespace {
 
 constexpr size_t kWriteChunk = 1 << 20;
+constexpr size_t kRowsPerDisplayCheck = 1024;
 
 constexpr std::array<std::u16string_view, 18> kRecodedMarkers = {
     u"_ROS", u"_UKR", u"_1R", u"_1U", u"_2R", u"_2U", u"_3R", u"_3U", u"_4R",
@@ -154,6 +156,7 @@ void ExportLabelFile(const LabelExport& job, RowSource& rows, const std::u16stri
   try {
     LineFile first_copy(dest_path, job.ansi);
     created = true;
+    SetForcedEndFile(dest_path);
     job.ui.SetBusyCursor(true);
     busy = true;
     rows.First();
@@ -176,7 +179,10 @@ void ExportLabelFile(const LabelExport& job, RowSource& rows, const std::u16stri
     // Looked up once, on the first row: its first-match result cannot change
     // while the query is open, and an empty result never asks for it.
     const int label_count_field = rows.Eof() ? -1 : rows.FieldByName(u"ILE_ETYK");
-    while (!rows.Eof()) {
+    for (size_t row = 1; !rows.Eof(); ++row) {
+      // The display is not otherwise touched until the export ends.
+      if (row % kRowsPerDisplayCheck == 0) job.ui.CheckDisplayConnection();
+      ThrowIfTerminationRequested();
       line.clear();
       if (rows.AsInteger(label_count_field) > 0) {
         for (size_t c = 0; c < columns.size(); ++c) {
@@ -213,6 +219,7 @@ void ExportLabelFile(const LabelExport& job, RowSource& rows, const std::u16stri
       }
       rows.Next();
     }
+    ThrowIfTerminationRequested();  // asked during the last fetch
     first_copy.Close();
     rows.First();
     job.ui.SetBusyCursor(false);
@@ -226,9 +233,14 @@ void ExportLabelFile(const LabelExport& job, RowSource& rows, const std::u16stri
 
 void SaveLabelFile(const LineBuffer& memo1, const std::u16string& dest_path) {
   LineFile file(dest_path);
+  SetForcedEndFile(dest_path);
   try {
-    for (const auto& line : memo1.lines) file.WriteLine(line);
+    for (const auto& line : memo1.lines) {
+      ThrowIfTerminationRequested();
+      file.WriteLine(line);
+    }
     file.Close();
+    SetForcedEndFile(u"");
   } catch (...) {
     EmptyFile(dest_path);
     throw;

@@ -24,13 +24,17 @@ struct LabelExport {
 /// source and writes them to `dest_path` as a first copy in the ANSI code page;
 /// an empty path writes the first copy to standard output when the process has
 /// one. A failure is passed on after the cursor is reset and the first copy is
-/// cut to 0 bytes, so that no partly written label file stays behind.
+/// cut to 0 bytes, so that no partly written label file stays behind; a request
+/// to end the process that comes before the last row is such a failure. From
+/// the file's creation on, a forced end of the process empties it too.
 void ExportLabelFile(const LabelExport& job, RowSource& rows, const std::u16string& dest_path,
                      std::u16string scratch_path);
 
 /// Writes the line buffer to `dest_path` as UTF-16LE with a byte-order mark and
 /// CR LF after every line. Throws Failure "Cannot create file ..." or "Stream
-/// write error"; after a failed write the file is cut to 0 bytes.
+/// write error", and the request's text when the process is asked to end
+/// before the last line; after a failure the file is cut to 0 bytes, as after
+/// a forced end before the file is closed.
 void SaveLabelFile(const LineBuffer& memo1, const std::u16string& dest_path);
 
 /// True when a field of this name holds Russian or Ukrainian text (one of the

@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "platform/screen_cursor_fltk.h"
+#include "platform/termination.h"
 #include "platform/utf.h"
 #include "platform/window_font_fltk.h"
 
@@ -201,7 +202,8 @@ std::string MessageBoxClipboardText(std::string_view caption, std::string_view t
   return out;
 }
 
-void RunMessageBox(const std::u16string& caption, const std::u16string& text, MessageBoxIcon icon) {
+void RunMessageBox(const std::u16string& caption, const std::u16string& text, MessageBoxIcon icon,
+                   double wait_slice) {
   const std::string caption_utf8 = ToUtf8(caption);
   const std::string text_utf8 = ToUtf8(text);
 
@@ -258,5 +260,5 @@ void RunMessageBox(const std::u16string& caption, const std::u16string& text, Me
   window.show();
   ApplyScreenCursor(window);
   ok->take_focus();
-  while (window.shown()) Fl::wait();
+  while (window.shown() && !TerminationRequested()) Fl::wait(wait_slice);
 }

@@ -27,6 +27,12 @@ class UserInterface {
 
   /// The busy cursor (the SQL-wait cursor) on every window, or the default one.
   virtual void SetBusyCursor(bool busy) = 0;
+
+  /// Looks, without handling any window message, whether the connection to
+  /// the display still stands; once it is gone, the process is asked to end
+  /// (RequestTermination). Cheap enough for every thousandth row of an
+  /// export. Without a display there is nothing to look at.
+  virtual void CheckDisplayConnection() {}
 };
 
 /// The console backend: messages go to standard error, nothing waits for a user.

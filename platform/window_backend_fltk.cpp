@@ -1,33 +1,57 @@
 #include <FL/Fl.H>
 #include <FL/Fl_Window.H>
 #include <FL/x.H>
+#include <sys/socket.h>
 
+#include <cerrno>
 #include <memory>
 
 #include "platform/failure.h"
 #include "platform/main_window_fltk.h"
 #include "platform/message_box_fltk.h"
 #include "platform/screen_cursor_fltk.h"
+#include "platform/termination.h"
 #include "platform/utf.h"
 #include "platform/window_backend.h"
 
 namespace {
+
+// How long a waiting loop sleeps at most before it looks for a request to
+// end the process: a signal that another thread takes does not wake it.
+constexpr double kWaitSlice = 0.1;
+
+// The failure's text once the connection to the display is lost.
+std::u16string lost_display_text;
+
+// Xlib's I/O error handler, called when the connection to the display breaks.
+// The toolkit's own ends the process on the spot, with exit status 1; this one
+// asks the program to end in order, and returns.
+int OnLostDisplay(Display*) {
+  RequestTermination(lost_display_text);
+  return 0;
+}
+
+// After the I/O error handler Xlib calls this one, whose default exits. By
+// returning, the broken display stays: Xlib skips every later request on it.
+void KeepRunningWithoutDisplay(Display*, void*) {}
 
 // Opens the display for the toolkit; a display that cannot be opened is a
 // failure the caller reports, not the toolkit's own exit.
 void OpenDisplay() {
   if (fl_display != nullptr) return;
   Display* display = XOpenDisplay(nullptr);
-  if (display == nullptr) {
-    const char* name = XDisplayName(nullptr);
-    throw Failure(u"Cannot open the display \"" + FromUtf8(name != nullptr ? name : "") + u"\"");
-  }
+  const char* name = XDisplayName(nullptr);
+  const std::u16string quoted_name = u"\"" + FromUtf8(name != nullptr ? name : "") + u"\"";
+  if (display == nullptr) throw Failure(u"Cannot open the display " + quoted_name);
   fl_open_display(display);
+  lost_display_text = u"Lost the connection to the display " + quoted_name + u".";
+  XSetIOErrorHandler(OnLostDisplay);
+  XSetIOErrorExitHandler(display, KeepRunningWithoutDisplay, nullptr);
 }
 
 class FltkUserInterface : public UserInterface {
  public:
-  FltkUserInterface() {
+  FltkUserInterface() : console_(CreateConsoleUserInterface()) {
     OpenDisplay();
     Fl_Window::default_xclass("etykiety");
     main_window_ = std::make_unique<FltkMainWindow>([this] { CloseMainWindow(); });
@@ -42,9 +66,11 @@ class FltkUserInterface : public UserInterface {
     // The show handler runs before the window is drawn: a job that ends by
     // closing the window leaves nothing on the screen.
     on_show();
-    if (!close_requested_) {
+    if (!close_requested_ && !TerminationRequested()) {
       main_window_->Show();
-      while (!close_requested_ && main_window_->Shown()) Fl::wait();
+      while (!close_requested_ && !TerminationRequested() && main_window_->Shown()) {
+        Fl::wait(kWaitSlice);
+      }
     }
     main_window_->Hide();
     Fl::flush();
@@ -52,17 +78,33 @@ class FltkUserInterface : public UserInterface {
 
   void CloseMainWindow() override { close_requested_ = true; }
 
+  // Once the process is asked to end, no box waits for a user: the text goes
+  // to standard error as in the console form.
   void ShowMessage(const std::u16string& caption, const std::u16string& text) override {
-    RunMessageBox(caption, text, MessageBoxIcon::kNone);
+    if (TerminationRequested()) return console_->ShowMessage(caption, text);
+    RunMessageBox(caption, text, MessageBoxIcon::kNone, kWaitSlice);
+    if (TerminationRequested()) console_->ShowMessage(caption, text);
   }
 
   void ShowError(const std::u16string& caption, const std::u16string& text) override {
-    RunMessageBox(caption, text, MessageBoxIcon::kStop);
+    if (TerminationRequested()) return console_->ShowError(caption, text);
+    RunMessageBox(caption, text, MessageBoxIcon::kStop, kWaitSlice);
+    if (TerminationRequested()) console_->ShowError(caption, text);
   }
 
   void SetBusyCursor(bool busy) override { SetScreenCursorBusy(busy); }
 
+  void CheckDisplayConnection() override {
+    if (TerminationRequested()) return;
+    // A peek consumes nothing: Xlib still reads whatever the server has sent.
+    char byte;
+    const ssize_t n = recv(ConnectionNumber(fl_display), &byte, 1, MSG_PEEK | MSG_DONTWAIT);
+    const bool closed = n == 0 || (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR);
+    if (closed) RequestTermination(lost_display_text);
+  }
+
  private:
+  std::unique_ptr<UserInterface> console_;
   std::unique_ptr<FltkMainWindow> main_window_;
   bool close_requested_ = false;
 };

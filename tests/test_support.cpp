@@ -1,9 +1,12 @@
 #include "tests/test_support.h"
 
+#include <arpa/inet.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -58,6 +61,9 @@ namespace {
     }
   }
   if (!cwd.empty() && chdir(cwd.c_str()) != 0) _exit(126);
+  // A runner that ignores these (a background job of a script) must not pass
+  // that on: the programs under test are to meet them as a user sends them.
+  for (int number : {SIGTERM, SIGINT, SIGHUP}) signal(number, SIG_DFL);
   std::vector<char*> args;
   for (const auto& arg : argv) args.push_back(const_cast<char*>(arg.c_str()));
   args.push_back(nullptr);
@@ -80,6 +86,94 @@ pid_t StartChild(const std::vector<std::string>& argv,
     ExecChild(argv, env, cwd);
   }
   return pid;
+}
+
+BackgroundProgram::BackgroundProgram(const std::vector<std::string>& argv,
+                                     const std::map<std::string, std::string>& env) {
+  int out_pipe[2];
+  if (pipe2(out_pipe, O_CLOEXEC) != 0) throw std::runtime_error("pipe failed");
+  pid_ = StartChild(argv, env, "", out_pipe[1], out_pipe[1]);
+  close(out_pipe[1]);
+  out_fd_ = out_pipe[0];
+}
+
+BackgroundProgram::~BackgroundProgram() {
+  if (!status_) {
+    kill(pid_, SIGKILL);
+    waitpid(pid_, nullptr, 0);
+  }
+  if (out_fd_ >= 0) close(out_fd_);
+}
+
+bool BackgroundProgram::ReadSome(std::chrono::steady_clock::time_point deadline) {
+  if (out_fd_ < 0) return false;
+  const auto left =
+      std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now()).count();
+  pollfd fd = {out_fd_, POLLIN, 0};
+  if (poll(&fd, 1, static_cast<int>(std::max<long long>(0, left))) <= 0) return true;
+  char buffer[4096];
+  const ssize_t n = read(out_fd_, buffer, sizeof buffer);
+  if (n <= 0) {
+    close(out_fd_);
+    out_fd_ = -1;
+    if (!pending_.empty()) lines_.push_back(std::move(pending_));
+    pending_.clear();
+    return false;
+  }
+  pending_.append(buffer, static_cast<size_t>(n));
+  size_t end;
+  while ((end = pending_.find('\n')) != std::string::npos) {
+    lines_.push_back(pending_.substr(0, end));
+    pending_.erase(0, end + 1);
+  }
+  return true;
+}
+
+std::optional<std::string> BackgroundProgram::NextLine(const std::string& prefix,
+                                                       std::chrono::milliseconds timeout) {
+  const auto deadline = std::chrono::steady_clock::now() + timeout;
+  while (true) {
+    for (; next_line_ < lines_.size(); ++next_line_) {
+      if (lines_[next_line_].rfind(prefix, 0) == 0) return lines_[next_line_++];
+    }
+    if (std::chrono::steady_clock::now() >= deadline || !ReadSome(deadline)) {
+      if (next_line_ < lines_.size()) continue;  // the last read may have brought it
+      return std::nullopt;
+    }
+  }
+}
+
+std::optional<int> BackgroundProgram::Wait(std::chrono::milliseconds timeout) {
+  const auto deadline = std::chrono::steady_clock::now() + timeout;
+  while (!status_) {
+    // Keep the pipe drained, so that the program never blocks on a full pipe.
+    const bool open = ReadSome(std::min(deadline, std::chrono::steady_clock::now() + std::chrono::milliseconds(50)));
+    int status = 0;
+    if (waitpid(pid_, &status, WNOHANG) == pid_) {
+      status_ = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+      while (ReadSome(std::chrono::steady_clock::now() + std::chrono::milliseconds(500))) {
+      }
+      break;
+    }
+    if (std::chrono::steady_clock::now() >= deadline) return std::nullopt;
+    if (!open) usleep(20000);
+  }
+  return status_;
+}
+
+std::vector<std::string> BackgroundProgram::LinesStartingWith(const std::string& prefix) const {
+  std::vector<std::string> found;
+  for (const auto& line : lines_) {
+    if (line.rfind(prefix, 0) == 0) found.push_back(line);
+  }
+  return found;
+}
+
+std::string BackgroundProgram::Transcript() const {
+  std::string text;
+  for (const auto& line : lines_) text += "  | " + line + "\n";
+  if (!pending_.empty()) text += "  | " + pending_ + "\n";
+  return text;
 }
 
 ProcessResult RunProgram(const std::vector<std::string>& argv,
@@ -128,6 +222,36 @@ ProcessResult RunProgram(const std::vector<std::string>& argv,
   waitpid(pid, &status, 0);
   if (!timed_out && WIFEXITED(status)) result.exit_status = WEXITSTATUS(status);
   return result;
+}
+
+SilentServer::SilentServer() {
+  listen_fd_ = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t length = sizeof address;
+  if (listen_fd_ < 0 || bind(listen_fd_, reinterpret_cast<sockaddr*>(&address), length) != 0 ||
+      listen(listen_fd_, 16) != 0 ||
+      getsockname(listen_fd_, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
+    throw std::runtime_error("cannot listen on the loopback");
+  }
+  port_ = ntohs(address.sin_port);
+}
+
+SilentServer::~SilentServer() {
+  for (int fd : connections_) close(fd);
+  close(listen_fd_);
+}
+
+std::string SilentServer::Host() const { return "localhost/" + std::to_string(port_); }
+
+bool SilentServer::WaitForConnection(std::chrono::milliseconds timeout) {
+  pollfd fd = {listen_fd_, POLLIN, 0};
+  if (poll(&fd, 1, static_cast<int>(timeout.count())) <= 0) return false;
+  const int connection = accept4(listen_fd_, nullptr, nullptr, SOCK_CLOEXEC);
+  if (connection < 0) return false;
+  connections_.push_back(connection);
+  return true;
 }
 
 std::string EtykietyBinary() { return ETYKIETY_BINARY; }

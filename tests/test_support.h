@@ -2,6 +2,7 @@
 
 #include <sys/types.h>
 
+#include <chrono>
 #include <map>
 #include <optional>
 #include <string>
@@ -44,6 +45,45 @@ pid_t StartChild(const std::vector<std::string>& argv,
                  const std::map<std::string, std::string>& env, const std::string& cwd,
                  int out_fd, int err_fd);
 
+/// A program running in the background, standard output and error merged into
+/// one stream that the test reads line by line. Killed and reaped when dropped.
+class BackgroundProgram {
+ public:
+  BackgroundProgram(const std::vector<std::string>& argv,
+                    const std::map<std::string, std::string>& env = {});
+  ~BackgroundProgram();
+  BackgroundProgram(const BackgroundProgram&) = delete;
+  BackgroundProgram& operator=(const BackgroundProgram&) = delete;
+
+  /// The next line, after the last one this returned, that starts with
+  /// `prefix`; nothing when none comes within `timeout`.
+  std::optional<std::string> NextLine(const std::string& prefix, std::chrono::milliseconds timeout);
+
+  /// Waits for the program to end: its exit status, or nothing when it is
+  /// still running after `timeout`.
+  std::optional<int> Wait(std::chrono::milliseconds timeout);
+
+  /// Every line read so far that starts with `prefix`, wherever NextLine stands.
+  std::vector<std::string> LinesStartingWith(const std::string& prefix) const;
+
+  /// Everything the program wrote so far, for failure messages.
+  std::string Transcript() const;
+
+  /// The process's id, for signals.
+  pid_t Pid() const { return pid_; }
+
+ private:
+  // Reads what has arrived, waiting at most until `deadline`; false at end of output.
+  bool ReadSome(std::chrono::steady_clock::time_point deadline);
+
+  pid_t pid_ = -1;
+  int out_fd_ = -1;
+  std::string pending_;
+  std::vector<std::string> lines_;
+  size_t next_line_ = 0;
+  std::optional<int> status_;
+};
+
 /// What a finished child process left.
 struct ProcessResult {
   int exit_status = -1;  // -1 when it did not exit normally
@@ -57,6 +97,27 @@ struct ProcessResult {
 ProcessResult RunProgram(const std::vector<std::string>& argv,
                          const std::map<std::string, std::string>& env = {},
                          const std::string& cwd = "", int timeout_s = 120);
+
+/// A port on the loopback that takes connections and never answers, as a
+/// database server that has stopped responding. Closed when dropped.
+class SilentServer {
+ public:
+  SilentServer();
+  ~SilentServer();
+  SilentServer(const SilentServer&) = delete;
+  SilentServer& operator=(const SilentServer&) = delete;
+
+  /// "localhost/PORT": the program's host argument.
+  std::string Host() const;
+  /// True once a client has connected (since the last such answer), waiting
+  /// at most `timeout`.
+  bool WaitForConnection(std::chrono::milliseconds timeout);
+
+ private:
+  int listen_fd_ = -1;
+  int port_ = 0;
+  std::vector<int> connections_;
+};
 
 /// The built etykiety program.
 std::string EtykietyBinary();

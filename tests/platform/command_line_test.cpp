@@ -1,7 +1,10 @@
 #include "platform/command_line.h"
+#include "platform/utf.h"
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -40,6 +43,57 @@ TEST(SplitCommandLine, Rules) {
   for (const auto& c : cases) {
     EXPECT_EQ(SplitCommandLine(c.line), c.words);
   }
+}
+
+TEST(MaskCommandLineWord, MasksTheCharactersOfOneWordAsTheSplitterCountsThem) {
+  const struct {
+    std::u16string line;
+    size_t word;
+    std::u16string masked;
+  } cases[] = {
+      {u"prog KOD BAZA HOST USER tajne SCR", 5, u"prog KOD BAZA HOST USER ***** SCR"},
+      // Quotes and the separators around the word stay; a space inside the
+      // quotes belongs to the word.
+      {u"prog a b c d \"ta jne\"\tSCR", 5, u"prog a b c d \"******\"\tSCR"},
+      // Pieces that touch form one word; quotes between them stay.
+      {u"prog a b c d x\"y z\"w SCR", 5, u"prog a b c d *\"***\"* SCR"},
+      // An empty word is not counted: the word after it is the fifth.
+      {u"prog a \"\" b c d tajne", 5, u"prog a \"\" b c d *****"},
+      {u"\"C:\\Program Files\\e.exe\" a b c d tajne", 5,
+       u"\"C:\\Program Files\\e.exe\" a b c d *****"},
+      // No such word: nothing changes.
+      {u"prog a b c", 5, u"prog a b c"},
+      {u"prog a b c d \"\"", 5, u"prog a b c d \"\""},
+  };
+  for (const auto& c : cases) {
+    std::u16string line = c.line;
+    MaskCommandLineWord(std::span<char16_t>(line), c.word, u'*');
+    EXPECT_EQ(line, c.masked) << ToUtf8(c.line);
+    std::vector<std::u16string> words = SplitCommandLine(c.line);
+    if (c.word < words.size()) words[c.word].assign(words[c.word].size(), u'*');
+    EXPECT_EQ(SplitCommandLine(line), words) << "only that word changes: " << ToUtf8(c.line);
+  }
+  // The 8-bit form of the same line, as Windows keeps a second copy.
+  std::string bytes = "prog a \"\" b c d \"t\xb9jne\" x";
+  MaskCommandLineWord(std::span<char>(bytes), 5, '*');
+  EXPECT_EQ(bytes, "prog a \"\" b c d \"*****\" x");
+}
+
+TEST(MaskProcessCommandLineWord, OverwritesTheArgumentThatBecameTheWord) {
+  // Argument memory as the process gets it: the strings one after another.
+  char memory[] = "etykiety\0KOD\0\0BAZA\0HOST\0USER\0tajne haslo\0SCR";
+  std::vector<char*> argv;
+  for (size_t at = 0; at < sizeof memory - 1; at += std::strlen(memory + at) + 1) {
+    argv.push_back(memory + at);
+  }
+  ASSERT_EQ(argv.size(), 8u);
+  const auto argc = static_cast<int>(argv.size());
+  MaskProcessCommandLineWord(argc, argv.data(), 5);
+  EXPECT_EQ(std::string(memory, sizeof memory - 1),
+            std::string("etykiety\0KOD\0\0BAZA\0HOST\0USER\0***********\0SCR", sizeof memory - 1));
+  // A word the command line does not reach changes nothing.
+  MaskProcessCommandLineWord(argc, argv.data(), 8);
+  EXPECT_EQ(std::string(argv[7]), "SCR");
 }
 
 TEST(ProcessCommandLineWords, SkipsEmptyArgumentsAndConvertsUtf8) {

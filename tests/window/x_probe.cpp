@@ -2,8 +2,9 @@
 // would, for what xdotool and xwininfo do not tell:
 //
 //   x_probe maps [--timeout S] -- COMMAND...
-//       runs COMMAND and prints, as they happen, every top-level window it maps
-//       ("map ID WIDTHxHEIGHT NAME") and unmaps ("unmap ID"), then "exit N";
+//       runs COMMAND, prints its pid ("pid N") and, as they happen, every
+//       top-level window it maps ("map ID WIDTHxHEIGHT NAME") and unmaps
+//       ("unmap ID"), then "exit N";
 //       exits with the command's status (124 after the time-out, which kills it)
 //   x_probe cursor X Y
 //       moves the pointer to X,Y and prints the name of the cursor shown there
@@ -123,6 +124,7 @@ int Maps(int timeout_s, char** command) {
     std::fprintf(stderr, "x_probe: cannot run %s\n", command[0]);
     _exit(127);
   }
+  Say("pid " + std::to_string(pid));
   const auto deadline = Clock::now() + std::chrono::seconds(timeout_s);
   std::vector<Window> reported;
   while (true) {

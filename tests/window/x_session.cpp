@@ -1,10 +1,6 @@
 #include "tests/window/x_session.h"
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <poll.h>
-#include <signal.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -32,94 +28,6 @@ std::string Xdotool() { return "/usr/bin/xdotool"; }
 
 }  // namespace
 
-BackgroundProgram::BackgroundProgram(const std::vector<std::string>& argv,
-                                     const std::map<std::string, std::string>& env) {
-  int out_pipe[2];
-  if (pipe2(out_pipe, O_CLOEXEC) != 0) throw std::runtime_error("pipe failed");
-  pid_ = StartChild(argv, env, "", out_pipe[1], out_pipe[1]);
-  close(out_pipe[1]);
-  out_fd_ = out_pipe[0];
-}
-
-BackgroundProgram::~BackgroundProgram() {
-  if (!status_) {
-    kill(pid_, SIGKILL);
-    waitpid(pid_, nullptr, 0);
-  }
-  if (out_fd_ >= 0) close(out_fd_);
-}
-
-bool BackgroundProgram::ReadSome(Clock::time_point deadline) {
-  if (out_fd_ < 0) return false;
-  const auto left =
-      std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
-  pollfd fd = {out_fd_, POLLIN, 0};
-  if (poll(&fd, 1, static_cast<int>(std::max<long long>(0, left))) <= 0) return true;
-  char buffer[4096];
-  const ssize_t n = read(out_fd_, buffer, sizeof buffer);
-  if (n <= 0) {
-    close(out_fd_);
-    out_fd_ = -1;
-    if (!pending_.empty()) lines_.push_back(std::move(pending_));
-    pending_.clear();
-    return false;
-  }
-  pending_.append(buffer, static_cast<size_t>(n));
-  size_t end;
-  while ((end = pending_.find('\n')) != std::string::npos) {
-    lines_.push_back(pending_.substr(0, end));
-    pending_.erase(0, end + 1);
-  }
-  return true;
-}
-
-std::optional<std::string> BackgroundProgram::NextLine(const std::string& prefix,
-                                                       std::chrono::milliseconds timeout) {
-  const auto deadline = Clock::now() + timeout;
-  while (true) {
-    for (; next_line_ < lines_.size(); ++next_line_) {
-      if (lines_[next_line_].rfind(prefix, 0) == 0) return lines_[next_line_++];
-    }
-    if (Clock::now() >= deadline || !ReadSome(deadline)) {
-      if (next_line_ < lines_.size()) continue;  // the last read may have brought it
-      return std::nullopt;
-    }
-  }
-}
-
-std::optional<int> BackgroundProgram::Wait(std::chrono::milliseconds timeout) {
-  const auto deadline = Clock::now() + timeout;
-  while (!status_) {
-    // Keep the pipe drained, so that the program never blocks on a full pipe.
-    const bool open = ReadSome(std::min(deadline, Clock::now() + std::chrono::milliseconds(50)));
-    int status = 0;
-    if (waitpid(pid_, &status, WNOHANG) == pid_) {
-      status_ = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-      while (ReadSome(Clock::now() + std::chrono::milliseconds(500))) {
-      }
-      break;
-    }
-    if (Clock::now() >= deadline) return std::nullopt;
-    if (!open) usleep(20000);
-  }
-  return status_;
-}
-
-std::vector<std::string> BackgroundProgram::LinesStartingWith(const std::string& prefix) const {
-  std::vector<std::string> found;
-  for (const auto& line : lines_) {
-    if (line.rfind(prefix, 0) == 0) found.push_back(line);
-  }
-  return found;
-}
-
-std::string BackgroundProgram::Transcript() const {
-  std::string text;
-  for (const auto& line : lines_) text += "  | " + line + "\n";
-  if (!pending_.empty()) text += "  | " + pending_ + "\n";
-  return text;
-}
-
 namespace {
 
 std::optional<MappedWindow> ParseMap(const std::string& line) {
@@ -134,6 +42,12 @@ std::optional<MappedWindow> ParseMap(const std::string& line) {
 }
 
 }  // namespace
+
+std::optional<pid_t> ProbedPid(BackgroundProgram& probe, std::chrono::milliseconds timeout) {
+  const auto line = probe.NextLine("pid ", timeout);
+  if (!line) return std::nullopt;
+  return static_cast<pid_t>(std::atoi(line->c_str() + 4));
+}
 
 std::optional<MappedWindow> NextMappedWindow(BackgroundProgram& program,
                                              std::chrono::milliseconds timeout) {

@@ -9,50 +9,20 @@
 #include <string>
 #include <vector>
 
+#include "tests/test_support.h"
+
 // Drives programs on the test's X display (tests/xvfb provides one) the way a
 // person would: xdotool for the pointer and the keyboard, xwininfo for where
 // windows are, x_probe for what those tools do not tell (windows mapped, the
 // cursor shown, the clipboard), ImageMagick's import for screenshots.
 
-/// A program running in the background, standard output and error merged into
-/// one stream that the test reads line by line. Killed and reaped when dropped.
-class BackgroundProgram {
- public:
-  BackgroundProgram(const std::vector<std::string>& argv,
-                    const std::map<std::string, std::string>& env = {});
-  ~BackgroundProgram();
-  BackgroundProgram(const BackgroundProgram&) = delete;
-  BackgroundProgram& operator=(const BackgroundProgram&) = delete;
-
-  /// The next line, after the last one this returned, that starts with
-  /// `prefix`; nothing when none comes within `timeout`.
-  std::optional<std::string> NextLine(const std::string& prefix, std::chrono::milliseconds timeout);
-
-  /// Waits for the program to end: its exit status, or nothing when it is
-  /// still running after `timeout`.
-  std::optional<int> Wait(std::chrono::milliseconds timeout);
-
-  /// Every line read so far that starts with `prefix`, wherever NextLine stands.
-  std::vector<std::string> LinesStartingWith(const std::string& prefix) const;
-
-  /// Everything the program wrote so far, for failure messages.
-  std::string Transcript() const;
-
- private:
-  // Reads what has arrived, waiting at most until `deadline`; false at end of output.
-  bool ReadSome(std::chrono::steady_clock::time_point deadline);
-
-  int pid_ = -1;
-  int out_fd_ = -1;
-  std::string pending_;
-  std::vector<std::string> lines_;
-  size_t next_line_ = 0;
-  std::optional<int> status_;
-};
-
-/// A program started under `x_probe maps`, which reports every window it maps.
+/// A program started under `x_probe maps`, which reports every window it maps
+/// and, first, the program's own pid ("pid N", see ProbedPid).
 std::unique_ptr<BackgroundProgram> StartUnderProbe(const std::vector<std::string>& argv,
                                                    const std::map<std::string, std::string>& env = {});
+
+/// The pid of the program that `x_probe maps` runs, once it has said it.
+std::optional<pid_t> ProbedPid(BackgroundProgram& probe, std::chrono::milliseconds timeout);
 
 /// A top-level window as x_probe reported its map: "map ID WIDTHxHEIGHT NAME".
 struct MappedWindow {

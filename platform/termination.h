@@ -1,0 +1,47 @@
+#pragma once
+
+#include <string>
+
+/// Requests from outside to end the process (SIGTERM, SIGINT, SIGHUP), and the
+/// program's own (the display is gone). A request does not end the process on
+/// the spot: it is recorded, every waiting window gives way, and the job fails
+/// at its next step, so that the process ends in order. Should that take
+/// longer than kForcedEndDelayMs, the process is ended by force: the file set
+/// by SetForcedEndFile is emptied, the request's text goes to standard error,
+/// and the process exits with the status set by SetForcedEndStatus. Only the
+/// first request counts.
+
+/// How long the program has to end in order after a request.
+inline constexpr int kForcedEndDelayMs = 500;
+
+/// Installs the handlers; called once, first thing. Also makes a write to a
+/// closed pipe or socket fail instead of ending the process. `caption` heads
+/// the line a forced end writes ("<caption>: error: <text>").
+void InstallTerminationHandlers(const std::u16string& caption);
+
+/// Puts the handlers back where a library has put its own over them: the
+/// Firebird client does, for SIGINT and SIGTERM, at its first call (the
+/// attach). Its handlers end the connections from a thread of their own, and
+/// not every time; the job's own way is the one that always holds. Does
+/// nothing in a process that has not installed them.
+void ReinstallTerminationHandlers();
+
+/// True once a request has come.
+bool TerminationRequested() noexcept;
+
+/// The text of the request ("Interrupted by SIGTERM."); empty before one.
+std::u16string TerminationText();
+
+/// Throws Failure with the request's text once a request has come.
+void ThrowIfTerminationRequested();
+
+/// Records the program's own request, with the text the job's failure shows.
+void RequestTermination(const std::u16string& text);
+
+/// The status a forced end exits with: 2 (the job failed) until the job has
+/// completed.
+void SetForcedEndStatus(int status) noexcept;
+
+/// The file a forced end leaves empty (the label file while it is being
+/// written); an empty path sets none.
+void SetForcedEndFile(const std::u16string& path);
