@@ -28,7 +28,8 @@ void SettleStandardStreams() {
     }
   }
   // SIGPIPE would end the process at the write; ignored, the write fails with
-  // EPIPE, which the writer reports.
+  // EPIPE, which the writer reports. A lost display or server connection then
+  // shows as a failed write too, not as the end.
   ::signal(SIGPIPE, SIG_IGN);
 }
 

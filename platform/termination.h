@@ -14,8 +14,7 @@
 /// How long the program has to end in order after a request.
 inline constexpr int kForcedEndDelayMs = 500;
 
-/// Installs the handlers; called once, first thing. Also makes a write to a
-/// closed pipe or socket fail instead of ending the process. `caption` heads
+/// Installs the handlers; called once, first thing. `caption` heads
 /// the line a forced end writes ("<caption>: error: <text>").
 void InstallTerminationHandlers(const std::u16string& caption);
 

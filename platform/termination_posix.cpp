@@ -154,8 +154,6 @@ void InstallTerminationHandlers(const std::u16string& caption) {
   }
   installed = true;
   ReinstallTerminationHandlers();
-  // A lost display or server shows as a failed write, not as the end.
-  signal(SIGPIPE, SIG_IGN);
 }
 
 void ReinstallTerminationHandlers() {
