@@ -1,18 +1,21 @@
+// The POSIX half of the tests' helpers: folders, the environment, child
+// processes. test_support_common.cpp holds the half both systems share.
 #include "tests/test_support.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <signal.h>
-#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
+
+#include "platform/utf.h"
 
 TempDir::TempDir() {
   std::string pattern = (std::filesystem::temp_directory_path() / "etykiety-test.XXXXXX").string();
@@ -130,42 +133,6 @@ ProcessResult RunProgram(const std::vector<std::string>& argv,
   return result;
 }
 
-std::string EtykietyBinary() { return ETYKIETY_BINARY; }
-
-std::string ReadFileBytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream buffer;
-  buffer << in.rdbuf();
-  return buffer.str();
-}
-
-void WriteFileBytes(const std::string& path, const std::string& bytes) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
-
-bool FileExists(const std::string& path) {
-  struct stat st;
-  return stat(path.c_str(), &st) == 0;
-}
-
-namespace {
-
-std::string RequiredVariable(const char* name) {
-  const char* value = std::getenv(name);
-  if (value == nullptr || *value == '\0') {
-    ADD_FAILURE() << name << " is not set: run the tests under tests/fbserver (scripts/test does)";
-    return "";
-  }
-  return value;
-}
-
-}  // namespace
-
-std::string TestServer::Host() { return RequiredVariable("ETYKIETY_TEST_HOST"); }
-std::string TestServer::Password() { return RequiredVariable("ETYKIETY_TEST_PASSWORD"); }
-std::string TestServer::Dir() { return RequiredVariable("ETYKIETY_TEST_DIR"); }
-
 std::string TestServer::Isql(const std::string& script, const std::string& database) {
   TempDir dir;
   const std::string input = dir.File("script.sql");
@@ -179,12 +146,5 @@ std::string TestServer::Isql(const std::string& script, const std::string& datab
   return result.out + result.err;
 }
 
-std::string Utf16Le(const std::u16string& text) {
-  std::string bytes;
-  bytes.reserve(text.size() * 2);
-  for (char16_t c : text) {
-    bytes += static_cast<char>(c & 0xFF);
-    bytes += static_cast<char>(c >> 8);
-  }
-  return bytes;
-}
+std::u16string MissingFolderText() { return FromUtf8(std::strerror(ENOENT)); }
+std::u16string FolderAsFileText() { return FromUtf8(std::strerror(EISDIR)); }

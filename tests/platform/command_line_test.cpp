@@ -42,10 +42,4 @@ TEST(SplitCommandLine, Rules) {
   }
 }
 
-TEST(ProcessCommandLineWords, SkipsEmptyArgumentsAndConvertsUtf8) {
-  const char* argv[] = {"etykiety", "KOD", "", "SERVER", "\xc5\xbc\xc3\xb3\xc5\x82w"};
-  const Words words = ProcessCommandLineWords(5, const_cast<char**>(argv));
-  EXPECT_EQ(words, (Words{u"etykiety", u"KOD", u"SERVER", u"\u017c\u00f3\u0142w"}));
-}
-
 }  // namespace
