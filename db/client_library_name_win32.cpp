@@ -17,7 +17,7 @@ struct IsStdcall<R(__stdcall*)(A...)> : std::true_type {};
 
 static_assert(sizeof(void*) == 8 || !IsStdcall<void (*)()>::value,
               "the check tells __stdcall from __cdecl");
-#define ETYKIETY_CHECK_STDCALL(entry)                                 \
+#define ETYKIETY_CHECK_STDCALL(entry)                               \
   static_assert(IsStdcall<decltype(ClientFunctions::entry)>::value, \
                 #entry " is not bound as __stdcall");
 ETYKIETY_CLIENT_FUNCTIONS(ETYKIETY_CHECK_STDCALL)

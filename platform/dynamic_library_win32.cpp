@@ -13,9 +13,8 @@ DynamicLibrary::DynamicLibrary(const std::string& name) : name_(name) {
   // its path finds the DLLs it needs in its own folder first, as an installed
   // client keeps them beside it.
   const bool has_folder = name.find_first_of("\\/:") != std::string::npos;
-  HMODULE module = has_folder
-                       ? LoadLibraryExW(Wide(wide), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH)
-                       : LoadLibraryW(Wide(wide));
+  HMODULE module = has_folder ? LoadLibraryExW(Wide(wide), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH)
+                              : LoadLibraryW(Wide(wide));
   if (module == nullptr) throw Failure(FromUtf8(name + ": ") + SystemErrorText(GetLastError()));
   // Pinned: a database client starts threads of its own; taking its code away
   // before the process ends would leave those pointing nowhere.

@@ -115,20 +115,20 @@ Win32MainWindow::Win32MainWindow(std::function<void()> on_close_request)
   constexpr DWORD kExStyle = WS_EX_APPWINDOW;
   RECT frame = {0, 0, kClientWidth, kClientHeight};
   AdjustWindowRectEx(&frame, kStyle, FALSE, kExStyle);
-  parts_->window = CreateWindowExW(kExStyle, kMainClass, L"Etykiety", kStyle, CW_USEDEFAULT,
-                                   CW_USEDEFAULT, frame.right - frame.left, frame.bottom - frame.top,
-                                   nullptr, nullptr, instance, parts_.get());
+  parts_->window = CreateWindowExW(
+      kExStyle, kMainClass, L"Etykiety", kStyle, CW_USEDEFAULT, CW_USEDEFAULT,
+      frame.right - frame.left, frame.bottom - frame.top, nullptr, nullptr, instance, parts_.get());
   if (parts_->window == nullptr) ThrowLastError(u"CreateWindowExW");
 
   // Tahoma with a character height of 11 pixels: a negative height asks for
   // the character's height, not the cell's.
-  parts_->font = CreateFontW(-11, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
-                             OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
-                             DEFAULT_PITCH | FF_SWISS, L"Tahoma");
+  parts_->font =
+      CreateFontW(-11, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
+                  CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_SWISS, L"Tahoma");
 
-  parts_->panel = CreateWindowExW(0, kPanelClass, L"", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, 0,
-                                  0, kClientWidth, kPanelHeight, parts_->window, nullptr, instance,
-                                  nullptr);
+  parts_->panel =
+      CreateWindowExW(0, kPanelClass, L"", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, 0, 0,
+                      kClientWidth, kPanelHeight, parts_->window, nullptr, instance, nullptr);
   if (parts_->panel == nullptr) ThrowLastError(u"CreateWindowExW");
   parts_->button = CreateWindowExW(
       0, L"BUTTON", L"Wyjscie", WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, 536, 9, 75, 25,

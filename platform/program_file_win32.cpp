@@ -9,7 +9,8 @@
 std::u16string ProgramFilePath(const char* argv0) {
   std::vector<wchar_t> buffer(MAX_PATH);
   for (;;) {
-    const DWORD length = GetModuleFileNameW(nullptr, buffer.data(), static_cast<DWORD>(buffer.size()));
+    const DWORD length =
+        GetModuleFileNameW(nullptr, buffer.data(), static_cast<DWORD>(buffer.size()));
     if (length == 0) break;
     // A full buffer may have cut the path: try again with more room.
     if (length < buffer.size()) return FromWide(buffer.data(), length);

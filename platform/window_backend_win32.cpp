@@ -26,7 +26,8 @@ class Win32UserInterface : public UserInterface {
     if (!close_requested_) {
       main_window_->Show();
       MSG message;
-      while (!close_requested_ && main_window_->Shown() && GetMessageW(&message, nullptr, 0, 0) > 0) {
+      while (!close_requested_ && main_window_->Shown() &&
+             GetMessageW(&message, nullptr, 0, 0) > 0) {
         TranslateMessage(&message);
         DispatchMessageW(&message);
       }

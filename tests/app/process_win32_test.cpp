@@ -77,14 +77,15 @@ std::string Drain(HANDLE pipe) {
   std::string text;
   char buffer[4096];
   DWORD count = 0;
-  while (ReadFile(pipe, buffer, sizeof buffer, &count, nullptr) && count > 0) text.append(buffer, count);
+  while (ReadFile(pipe, buffer, sizeof buffer, &count, nullptr) && count > 0)
+    text.append(buffer, count);
   return text;
 }
 
 // Runs `program` with exactly `command_line`, standard output and error on
 // pipes and standard input on NUL.
-Outcome RunCommandLine(const std::u16string& program, std::u16string command_line, const Environment& env,
-            int timeout_ms = 60000) {
+Outcome RunCommandLine(const std::u16string& program, std::u16string command_line,
+                       const Environment& env, int timeout_ms = 60000) {
   SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
   Handle out_read, out_write, err_read, err_write;
   EXPECT_TRUE(CreatePipe(out_read.Out(), out_write.Out(), &inherit, 0));
@@ -216,7 +217,8 @@ class ProgramTest : public testing::Test {
 
   // Arguments 1 to 5 given, then the scratch file and the label file, then
   // what `rest` adds.
-  std::u16string Arguments(const std::u16string& first_five, const std::u16string& rest = u"") const {
+  std::u16string Arguments(const std::u16string& first_five,
+                           const std::u16string& rest = u"") const {
     return first_five + u" " + Quoted(scratch_) + u" " + Quoted(output_) + rest;
   }
 
@@ -280,8 +282,8 @@ TEST_F(ProgramCommandLine, AnUnquotedProgramPathWithASpaceSplitsToo) {
   const std::filesystem::path copy = folder / "etykiety.exe";
   std::filesystem::copy_file(EtykietyBinary(), copy);
   const std::u16string program = copy.u16string();
-  const Outcome outcome =
-      RunCommandLine(program, program + u" " + Arguments(u"ETYK baza serwer ANNA tajne"), Console());
+  const Outcome outcome = RunCommandLine(
+      program, program + u" " + Arguments(u"ETYK baza serwer ANNA tajne"), Console());
   EXPECT_EQ(outcome.exit_status, 2);
   EXPECT_EQ(outcome.err,
             "etykiety: error: Operation code 'space\\etykiety.exe' is not the name of a relation "
@@ -294,10 +296,10 @@ TEST_F(ProgramCommandLine, AnUnquotedProgramPathWithASpaceSplitsToo) {
 struct LocaleCase {
   const char* lang;
   int exit_status;
-  const char16_t* name;          // NAZWA as that page reads B9 EA BF
-  const char16_t* sent;          // 5 March 2024, 08:05:09
-  const char16_t* sent_midnight; // 31 December 2024, 00:00:00
-  const char* startup_error;     // for a page the program has no table of
+  const char16_t* name;           // NAZWA as that page reads B9 EA BF
+  const char16_t* sent;           // 5 March 2024, 08:05:09
+  const char16_t* sent_midnight;  // 31 December 2024, 00:00:00
+  const char* startup_error;      // for a page the program has no table of
 };
 
 const LocaleCase kLocales[] = {
@@ -336,10 +338,9 @@ TEST_F(ProgramLocale, AnsiCodePageAndDateTimeFormsFollowTheLocale) {
     return;
   }
   const LabelFile file = Output();
-  EXPECT_EQ(file.Header(),
-            (std::vector<std::u16string>{u"BAZA", u"UZYTKOWNIK", u"HASLO", u"ROLA", u"ZAPYTANIE",
-                                         u"PACZKA", u"NAZWA", u"NAZWA_ROS", u"CENA", u"WYSLANO",
-                                         u"ILE_ETYK"}));
+  EXPECT_EQ(file.Header(), (std::vector<std::u16string>{
+                               u"BAZA", u"UZYTKOWNIK", u"HASLO", u"ROLA", u"ZAPYTANIE", u"PACZKA",
+                               u"NAZWA", u"NAZWA_ROS", u"CENA", u"WYSLANO", u"ILE_ETYK"}));
   // The row whose ILE_ETYK is 0 is left out.
   ASSERT_EQ(file.Rows(), 2u);
   EXPECT_EQ(file.Entry(0, u"NAZWA"), locale->name);
@@ -389,8 +390,8 @@ TEST_F(ProgramJob, AFailedStepGivesTheErrorBoxText) {
 TEST_F(ProgramJob, FileErrorsCarryTheFullPathAndTheSystemsText) {
   // A label file in a folder that does not exist.
   const std::u16string missing = FullPath(U(dir_.File("no such folder\\out.csv")));
-  Outcome outcome = RunWith(u"ETYK baza serwer ANNA tajne " + Quoted(scratch_) + u" " +
-                            Quoted(missing));
+  Outcome outcome =
+      RunWith(u"ETYK baza serwer ANNA tajne " + Quoted(scratch_) + u" " + Quoted(missing));
   EXPECT_EQ(outcome.exit_status, 2);
   EXPECT_EQ(U(outcome.err), u"etykiety: error: " +
                                 Boxed(u"Cannot create file \"" + missing + u"\". " +
@@ -400,8 +401,8 @@ TEST_F(ProgramJob, FileErrorsCarryTheFullPathAndTheSystemsText) {
   // A label file that another program holds open: no sharing for the write.
   {
     WriteFileBytes(ToUtf8(output_), "held");
-    Handle held(CreateFileW(Wide(output_), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                            0, nullptr));
+    Handle held(CreateFileW(Wide(output_), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0,
+                            nullptr));
     ASSERT_NE(held.Get(), INVALID_HANDLE_VALUE);
     outcome = RunWith(Arguments(u"ETYK baza serwer ANNA tajne"));
     EXPECT_EQ(outcome.exit_status, 2);

@@ -127,7 +127,8 @@ void DecodeDay(ISC_DATE date, std::tm& parts) {
   const int64_t day_of_era = z - era * 146097;
   const int64_t year_of_era =
       (day_of_era - day_of_era / 1460 + day_of_era / 36524 - day_of_era / 146096) / 365;
-  const int64_t day_of_year = day_of_era - (365 * year_of_era + year_of_era / 4 - year_of_era / 100);
+  const int64_t day_of_year =
+      day_of_era - (365 * year_of_era + year_of_era / 4 - year_of_era / 100);
   const int64_t mp = (5 * day_of_year + 2) / 153;
   const int64_t day = day_of_year - (153 * mp + 2) / 5 + 1;
   const int64_t month = mp < 10 ? mp + 3 : mp - 9;
@@ -178,7 +179,8 @@ void SetName(ISC_SCHAR* field, ISC_SHORT& length, const char* name) {
 }
 
 void PutText(const XSQLVAR& var, const std::string& text) {
-  const auto length = static_cast<uint16_t>(std::min<size_t>(text.size(), static_cast<size_t>(var.sqllen)));
+  const auto length =
+      static_cast<uint16_t>(std::min<size_t>(text.size(), static_cast<size_t>(var.sqllen)));
   std::memcpy(var.sqldata, &length, 2);
   std::memcpy(var.sqldata + 2, text.data(), length);
   *var.sqlind = 0;
@@ -192,8 +194,8 @@ void PutInteger(const XSQLVAR& var, int32_t value) {
 }  // namespace
 
 DOUBLE_EXPORT ISC_STATUS ISC_EXPORT isc_attach_database(ISC_STATUS* status, short name_length,
-                                                        const ISC_SCHAR* name, isc_db_handle* handle,
-                                                        short request_length,
+                                                        const ISC_SCHAR* name,
+                                                        isc_db_handle* handle, short request_length,
                                                         const ISC_SCHAR* request) {
   attachment = Attachment{};
   attachment.database.assign(name, static_cast<size_t>(name_length));
@@ -298,19 +300,19 @@ DOUBLE_EXPORT ISC_STATUS ISC_EXPORT isc_dsql_prepare(ISC_STATUS* status, isc_tr_
   for (char c : statement.text) statement.parameters += c == '?' ? 1 : 0;
   if (statement.relation.rfind("ETYK", 0) != 0) {
     status_text = statement.relation;
-    return Fail(status, {isc_arg_gds, kDsqlError, isc_arg_gds, kSqlError, isc_arg_number, -204,
-                         isc_arg_gds, kRelationUnknown, isc_arg_gds, kRandom, isc_arg_string,
-                         reinterpret_cast<ISC_STATUS>(status_text.c_str()), isc_arg_gds,
-                         kLineColumn, isc_arg_number, 1, isc_arg_number,
-                         static_cast<ISC_STATUS>(start + 1)});
+    return Fail(status,
+                {isc_arg_gds, kDsqlError, isc_arg_gds, kSqlError, isc_arg_number, -204, isc_arg_gds,
+                 kRelationUnknown, isc_arg_gds, kRandom, isc_arg_string,
+                 reinterpret_cast<ISC_STATUS>(status_text.c_str()), isc_arg_gds, kLineColumn,
+                 isc_arg_number, 1, isc_arg_number, static_cast<ISC_STATUS>(start + 1)});
   }
   return Succeed(status);
 }
 
 DOUBLE_EXPORT ISC_STATUS ISC_EXPORT isc_dsql_sql_info(ISC_STATUS* status, isc_stmt_handle*, short,
                                                       const ISC_SCHAR*, short, ISC_SCHAR* reply) {
-  const ISC_SCHAR select[] = {isc_info_sql_stmt_type, 4, 0, isc_info_sql_stmt_select, 0, 0, 0,
-                              isc_info_end};
+  const ISC_SCHAR select[] = {
+      isc_info_sql_stmt_type, 4, 0, isc_info_sql_stmt_select, 0, 0, 0, isc_info_end};
   std::memcpy(reply, select, sizeof select);
   return Succeed(status);
 }
@@ -380,7 +382,8 @@ DOUBLE_EXPORT ISC_STATUS ISC_EXPORT isc_dsql_fetch(ISC_STATUS* status, isc_stmt_
   return Succeed(status);
 }
 
-DOUBLE_EXPORT ISC_STATUS ISC_EXPORT isc_dsql_free_statement(ISC_STATUS* status, isc_stmt_handle* handle,
+DOUBLE_EXPORT ISC_STATUS ISC_EXPORT isc_dsql_free_statement(ISC_STATUS* status,
+                                                            isc_stmt_handle* handle,
                                                             unsigned short option) {
   if (option == DSQL_drop) *handle = 0;
   return Succeed(status);

@@ -63,8 +63,9 @@ TEST(OutputFile, FailuresCarryTheFullPathAndTheSystemText) {
   EXPECT_EQ(FailureText([&] { OutputFile::Rewrite(missing); }),
             u"Cannot create file \"" + missing + u"\". " + not_found);
   // A relative path is shown made absolute.
-  EXPECT_EQ(FailureText([&] { OutputFile::Create(u"no-such-folder-here\\.\\x.csv"); }),
-            u"Cannot create file \"" + FullPath(u"no-such-folder-here\\x.csv") + u"\". " + not_found);
+  EXPECT_EQ(
+      FailureText([&] { OutputFile::Create(u"no-such-folder-here\\.\\x.csv"); }),
+      u"Cannot create file \"" + FullPath(u"no-such-folder-here\\x.csv") + u"\". " + not_found);
   EXPECT_EQ(FailureText([&] { OutputFile::Create(u""); }),
             u"Cannot create file \"\". " + not_found);
   EXPECT_EQ(FailureText([&] { OutputFile::Create(U(dir.Path())); }),

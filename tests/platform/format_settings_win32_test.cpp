@@ -27,10 +27,10 @@ struct Expected {
 // time pattern built from the locale's flags.
 TEST(FormatSettingsForLocale, OneRowPerLocale) {
   const Expected cases[] = {
-      {"pl-PL", u',', u'.', u':', "d.MM.yyyy", "dddd, d MMMM yyyy", "hh:mm:ss", "hh:mm", "AM",
-       "PM", "stycze\u0144", "mar", "niedziela", "\u015br."},
-      {"de-DE", u',', u'.', u':', "d.M.yyyy", "dddd, d. MMMM yyyy", "hh:mm:ss", "hh:mm", "AM",
-       "PM", "Januar", "M\u00e4r", "Sonntag", "Mi."},
+      {"pl-PL", u',', u'.', u':', "d.MM.yyyy", "dddd, d MMMM yyyy", "hh:mm:ss", "hh:mm", "AM", "PM",
+       "stycze\u0144", "mar", "niedziela", "\u015br."},
+      {"de-DE", u',', u'.', u':', "d.M.yyyy", "dddd, d. MMMM yyyy", "hh:mm:ss", "hh:mm", "AM", "PM",
+       "Januar", "M\u00e4r", "Sonntag", "Mi."},
       {"en-US", u'.', u'/', u':', "M/d/yyyy", "dddd, MMMM d, yyyy", "h:mm:ss AMPM", "h:mm AMPM",
        "AM", "PM", "January", "Mar", "Sunday", "Wed"},
   };

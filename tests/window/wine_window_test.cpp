@@ -53,8 +53,8 @@ bool IsMainWindowSize(const MappedWindow& window) {
 // True when the screenshot shows the stop icon's red somewhere in the box's
 // icon place (left of the text, below the top edge).
 bool ShowsStopIcon(const std::string& png) {
-  const ProcessResult pixels =
-      RunProgram({"/usr/bin/convert", png, "-crop", "40x50+8+8", "-depth", "8", "txt:-"}, {}, "", 30);
+  const ProcessResult pixels = RunProgram(
+      {"/usr/bin/convert", png, "-crop", "40x50+8+8", "-depth", "8", "txt:-"}, {}, "", 30);
   EXPECT_EQ(pixels.exit_status, 0) << pixels.err;
   std::istringstream lines(pixels.out);
   std::string line;
@@ -81,8 +81,14 @@ class ProgramWindow : public DisplayTest {
   }
 
   std::vector<std::string> Args(const std::string& code, const std::string& password) const {
-    return {code, "baza.fdb", "serwer", "ANNA", password,
-            WinePath(dir_.File("scratch.csv")), WinePath(Output()), ""};
+    return {code,
+            "baza.fdb",
+            "serwer",
+            "ANNA",
+            password,
+            WinePath(dir_.File("scratch.csv")),
+            WinePath(Output()),
+            ""};
   }
   std::string Output() const { return dir_.File("out.csv"); }
 
@@ -177,14 +183,8 @@ TEST_F(ProgramWindow, FailedJobShowsTheErrorBoxThenTheWindowStays) {
   const std::string window_shot = ArtifactDir() + "/wine-failure-window-only.png";
   ASSERT_TRUE(ScreenshotWhenDrawnIn(window_shot, main->id));
   // The two moments of the failure side by side, as the README shows them.
-  const ProcessResult montage = RunProgram(
-      {"/usr/bin/convert", "-background", "#303030", "-gravity", "center", "(", box_shot, "-extent",
-       std::to_string(box->width + 48) + "x" + std::to_string(main->height + 32), ")", "(",
-       window_shot, "-extent",
-       std::to_string(main->width + 32) + "x" + std::to_string(main->height + 32), ")", "+append",
-       "+repage", ArtifactDir() + "/wine-failure-window.png"},
-      {}, "", 30);
-  EXPECT_EQ(montage.exit_status, 0) << montage.err;
+  EXPECT_TRUE(
+      SideBySide(ArtifactDir() + "/wine-failure-window.png", box_shot, *box, window_shot, *main));
 
   // The close box ends the program, with the failed job's status.
   CloseAsWindowManager(main->id);

@@ -95,7 +95,10 @@ std::optional<int> BackgroundProgram::Wait(std::chrono::milliseconds timeout) {
     int status = 0;
     if (waitpid(pid_, &status, WNOHANG) == pid_) {
       status_ = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-      while (ReadSome(Clock::now() + std::chrono::milliseconds(500))) {
+      // What is still on its way, for half a second at most: a process the
+      // program started may keep the output open after the program has ended.
+      const auto drained = Clock::now() + std::chrono::milliseconds(500);
+      while (Clock::now() < drained && ReadSome(drained)) {
       }
       break;
     }
@@ -228,6 +231,18 @@ bool ScreenshotWhenDrawn(const std::string& path, const std::string& window_id, 
     usleep(50000);
   } while (Clock::now() < deadline);
   return false;
+}
+
+bool SideBySide(const std::string& path, const std::string& box_png, const MappedWindow& box,
+                const std::string& window_png, const MappedWindow& window) {
+  const std::string height = std::to_string(window.height + 32);
+  const ProcessResult montage = RunProgram(
+      {"/usr/bin/convert", "-background", "#303030", "-gravity", "center", "(", box_png, "-extent",
+       std::to_string(box.width + 48) + "x" + height, ")", "(", window_png, "-extent",
+       std::to_string(window.width + 32) + "x" + height, ")", "+append", "+repage", path},
+      {}, "", 30);
+  EXPECT_EQ(montage.exit_status, 0) << montage.err;
+  return montage.exit_status == 0;
 }
 
 std::string PixelColour(const std::string& png, int x, int y) {
