@@ -8,6 +8,7 @@
 #include "app/exit_status.h"
 #include "app/fDrukEtykZlec.h"
 #include "app/unit1.h"
+#include "db/client_library.h"
 #include "platform/command_line.h"
 #include "platform/failure.h"
 #include "platform/program_file.h"
@@ -36,7 +37,7 @@ constexpr const char kUsage[] =
     "\n"
     "Settings (environment):\n"
     "  ETYKIETY_ANSI_CODEPAGE      8-bit code page: 874, 1250..1258 (default from locale)\n"
-    "  ETYKIETY_CLIENT_LIBRARY     Firebird client library (default libfbclient.so.2)\n"
+    "  ETYKIETY_CLIENT_LIBRARY     Firebird client library (default %s)\n"
     "  ETYKIETY_UI                 window or console (default: window when a display is set)\n"
     "  ETYKIETY_FALLBACK_HOST      host of the fallback profile\n"
     "  ETYKIETY_FALLBACK_PASSWORD  password of the fallback profile (default empty)\n"
@@ -48,7 +49,7 @@ constexpr const char kUsage[] =
 int RunProcess(int argc, char** argv) {
   SettleStandardStreams();
   if (argc == 2 && std::strcmp(argv[1], "--help") == 0) {
-    std::fputs(kUsage, stdout);
+    std::printf(kUsage, DefaultClientLibraryName());
     return kExitJobCompleted;
   }
   if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {

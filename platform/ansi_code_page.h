@@ -2,9 +2,11 @@
 
 #include <string_view>
 
-/// The ANSI code page number: the setting ETYKIETY_ANSI_CODEPAGE, else the page
-/// Windows gives a system of the locale's language (LC_ALL, else LC_CTYPE, else
-/// LANG). Throws Failure for a setting that names no supported code page.
+/// The ANSI code page number: the setting ETYKIETY_ANSI_CODEPAGE, else the
+/// system's ANSI code page (GetACP) on Windows, else on POSIX the page Windows
+/// gives a system of the locale's language (LC_ALL, else LC_CTYPE, else LANG).
+/// Throws Failure for a setting, or a Windows page, that is no supported code
+/// page.
 int AnsiCodePageNumber();
 
 /// The code page named by the ETYKIETY_ANSI_CODEPAGE setting; throws Failure

@@ -7,7 +7,8 @@
 /// Neither copied nor moved: bound function tables point into it.
 class DynamicLibrary {
  public:
-  /// Loads the library by name (the system's search applies) or by path;
+  /// Loads the library by name (the system's search applies) or by path (on
+  /// Windows its own folder is then searched first for the DLLs it needs);
   /// throws Failure with the system's text when it cannot be loaded.
   explicit DynamicLibrary(const std::string& name);
   ~DynamicLibrary();

@@ -8,7 +8,8 @@
 // so a name that came from the system as bytes outside UTF-8 is met again.
 
 /// The absolute form of a path: a relative path is taken against the current
-/// directory, and "." and ".." parts are resolved. An empty path stays empty.
+/// directory, and "." and ".." parts are resolved (on Windows by
+/// GetFullPathNameW, which also turns "/" into "\"). An empty path stays empty.
 std::u16string FullPath(const std::u16string& path);
 
 /// Owns one file open for writing, from opening to Close() or destruction.

@@ -28,10 +28,13 @@ struct FormatSettings {
                                                 u"Saturday"};
 };
 
-/// Reads the settings from the user's POSIX locale (LC_ALL, else LC_TIME or
-/// LC_NUMERIC, else LANG); the C and POSIX locales give the defaults.
+/// Reads the settings from the user's regional settings: on Windows the user's
+/// locale with the user's own changes (GetLocaleInfoEx); on POSIX the locale
+/// of LC_ALL, else LC_TIME or LC_NUMERIC, else LANG, where the C and POSIX
+/// locales give the defaults.
 FormatSettings ReadFormatSettings();
 
-/// The settings of one named POSIX locale ("pl_PL.UTF-8"); the C, POSIX and C.*
-/// locales, and a locale that is not installed, give the defaults.
+/// The settings of one named locale: a Windows locale name ("pl-PL"), or a
+/// POSIX one ("pl_PL.UTF-8"), where the C, POSIX and C.* locales give the
+/// defaults. A locale the system does not know gives the defaults.
 FormatSettings FormatSettingsForLocale(const std::string& locale_name);

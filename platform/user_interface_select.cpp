@@ -1,24 +1,15 @@
+#include "platform/display.h"
 #include "platform/failure.h"
 #include "platform/settings.h"
 #include "platform/utf.h"
 #include "platform/user_interface.h"
 #include "platform/window_backend.h"
 
-namespace {
-
-bool DisplayAvailable() {
-  return ReadSetting("DISPLAY") || ReadSetting("WAYLAND_DISPLAY");
-}
-
-}  // namespace
-
 std::unique_ptr<UserInterface> CreateUserInterface() {
   if (const auto choice = ReadSetting("ETYKIETY_UI")) {
     if (*choice == "console") return CreateConsoleUserInterface();
     if (*choice == "window") {
-      if (!DisplayAvailable()) {
-        throw Failure(u"ETYKIETY_UI=window, but no display is available (neither DISPLAY nor WAYLAND_DISPLAY is set)");
-      }
+      if (!DisplayAvailable()) throw Failure(NoDisplayMessage());
       return CreateWindowUserInterface();
     }
     throw Failure(u"ETYKIETY_UI must be \"window\" or \"console\", not \"" + FromUtf8(*choice) + u"\"");

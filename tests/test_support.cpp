@@ -1,3 +1,5 @@
+// The POSIX half of the tests' helpers: folders, the environment, child
+// processes. test_support_common.cpp holds the half both systems share.
 #include "tests/test_support.h"
 
 #include <arpa/inet.h>
@@ -7,15 +9,16 @@
 #include <poll.h>
 #include <signal.h>
 #include <sys/socket.h>
-#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
+
+#include "platform/utf.h"
 
 TempDir::TempDir() {
   std::string pattern = (std::filesystem::temp_directory_path() / "etykiety-test.XXXXXX").string();
@@ -151,7 +154,10 @@ std::optional<int> BackgroundProgram::Wait(std::chrono::milliseconds timeout) {
     int status = 0;
     if (waitpid(pid_, &status, WNOHANG) == pid_) {
       status_ = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-      while (ReadSome(std::chrono::steady_clock::now() + std::chrono::milliseconds(500))) {
+      // What is still on its way, for half a second at most: a process the
+      // program started may keep the output open after the program has ended.
+      const auto drained = std::chrono::steady_clock::now() + std::chrono::milliseconds(500);
+      while (std::chrono::steady_clock::now() < drained && ReadSome(drained)) {
       }
       break;
     }
@@ -254,42 +260,6 @@ bool SilentServer::WaitForConnection(std::chrono::milliseconds timeout) {
   return true;
 }
 
-std::string EtykietyBinary() { return ETYKIETY_BINARY; }
-
-std::string ReadFileBytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream buffer;
-  buffer << in.rdbuf();
-  return buffer.str();
-}
-
-void WriteFileBytes(const std::string& path, const std::string& bytes) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
-
-bool FileExists(const std::string& path) {
-  struct stat st;
-  return stat(path.c_str(), &st) == 0;
-}
-
-namespace {
-
-std::string RequiredVariable(const char* name) {
-  const char* value = std::getenv(name);
-  if (value == nullptr || *value == '\0') {
-    ADD_FAILURE() << name << " is not set: run the tests under tests/fbserver (scripts/test does)";
-    return "";
-  }
-  return value;
-}
-
-}  // namespace
-
-std::string TestServer::Host() { return RequiredVariable("ETYKIETY_TEST_HOST"); }
-std::string TestServer::Password() { return RequiredVariable("ETYKIETY_TEST_PASSWORD"); }
-std::string TestServer::Dir() { return RequiredVariable("ETYKIETY_TEST_DIR"); }
-
 std::string TestServer::Isql(const std::string& script, const std::string& database) {
   TempDir dir;
   const std::string input = dir.File("script.sql");
@@ -303,12 +273,5 @@ std::string TestServer::Isql(const std::string& script, const std::string& datab
   return result.out + result.err;
 }
 
-std::string Utf16Le(const std::u16string& text) {
-  std::string bytes;
-  bytes.reserve(text.size() * 2);
-  for (char16_t c : text) {
-    bytes += static_cast<char>(c & 0xFF);
-    bytes += static_cast<char>(c >> 8);
-  }
-  return bytes;
-}
+std::u16string MissingFolderText() { return FromUtf8(std::strerror(ENOENT)); }
+std::u16string FolderAsFileText() { return FromUtf8(std::strerror(EISDIR)); }

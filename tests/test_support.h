@@ -36,7 +36,7 @@ class ScopedEnv {
   std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
 };
 
-/// Starts argv[0] with argv, the environment changed by `env` (an empty value
+/// POSIX only: starts argv[0] with argv, the environment changed by `env` (an empty value
 /// unsets the variable), in `cwd` when given, standard input from /dev/null and
 /// standard output and error on `out_fd` and `err_fd` (the same descriptor
 /// merges them); returns its pid. The descriptors should be close-on-exec so
@@ -91,7 +91,7 @@ struct ProcessResult {
   std::string err;
 };
 
-/// Runs a program with the given arguments (argv[0] is the program), with the
+/// POSIX only: runs a program with the given arguments (argv[0] is the program), with the
 /// environment changed by `env` (an empty value unsets the variable), in `cwd`
 /// when given, and with standard input closed. Waits at most timeout_s seconds.
 ProcessResult RunProgram(const std::vector<std::string>& argv,
@@ -132,10 +132,15 @@ struct TestServer {
   static std::string Host();      // localhost/PORT
   static std::string Password();  // SYSDBA's password
   static std::string Dir();       // a folder for databases
-  /// Runs SQL through isql-fb on the server as SYSDBA (database given in the
+  /// POSIX only: runs SQL through isql-fb on the server as SYSDBA (database given in the
   /// script or by `database`); returns isql's output; fails the test on error.
   static std::string Isql(const std::string& script, const std::string& database = "");
 };
+
+/// The system's texts for the file failures the tests provoke: a folder on
+/// the path that does not exist, and a folder opened as a file.
+std::u16string MissingFolderText();
+std::u16string FolderAsFileText();
 
 /// UTF-16 text as UTF-16LE bytes.
 std::string Utf16Le(const std::u16string& text);

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/failure.h"
+#include "platform/file.h"
 #include "platform/utf.h"
 #include "tests/test_support.h"
 
@@ -101,15 +102,15 @@ TEST_F(CyrillicRecovery, UnwritableScratchPathGivesTheMessage) {
     RecodeCyrillic(u"x", FromUtf8(missing), CodePage::ForNumber(1250), memo2_);
     FAIL() << "no Failure";
   } catch (const Failure& failure) {
-    EXPECT_EQ(failure.Message(),
-              FromUtf8("Cannot create file \"" + missing + "\". No such file or directory"));
+    EXPECT_EQ(failure.Message(), u"Cannot create file \"" + FullPath(FromUtf8(missing)) + u"\". " +
+                                     MissingFolderText());
   }
   try {
     RecodeCyrillic(u"x", FromUtf8(dir_.Path()), CodePage::ForNumber(1250), memo2_);
     FAIL() << "no Failure";
   } catch (const Failure& failure) {
-    EXPECT_EQ(failure.Message(),
-              FromUtf8("Cannot create file \"" + dir_.Path() + "\". Is a directory"));
+    EXPECT_EQ(failure.Message(), u"Cannot create file \"" + FullPath(FromUtf8(dir_.Path())) +
+                                     u"\". " + FolderAsFileText());
   }
 }
 

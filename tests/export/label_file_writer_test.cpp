@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/failure.h"
+#include "platform/file.h"
 #include "platform/utf.h"
 #include "tests/export/memory_row_source.h"
 #include "tests/test_support.h"
@@ -148,8 +149,8 @@ TEST_F(LabelFileWriterTest, FailuresEndTheExportAndLeaveAnEmptyFile) {
       Export(rows, dest);
       FAIL() << "no failure";
     } catch (const Failure& failure) {
-      EXPECT_EQ(failure.Message(), u"Cannot create file \"" + scratch_ +
-                                       u"\". No such file or directory");
+      EXPECT_EQ(failure.Message(),
+                u"Cannot create file \"" + FullPath(scratch_) + u"\". " + MissingFolderText());
     }
     EXPECT_EQ(memo1_.lines, std::vector<std::u16string>{u"ILE_ETYK;A_1U"});
     EXPECT_EQ(ReadFileBytes(dir_.File("out.csv")), "");
@@ -159,7 +160,7 @@ TEST_F(LabelFileWriterTest, FailuresEndTheExportAndLeaveAnEmptyFile) {
     const std::u16string missing = Path("missing/out.csv");
     MemoryRowSource rows({F(u"ILE_ETYK", FieldType::ftInteger)}, {{int64_t{1}}});
     const std::u16string message =
-        u"Cannot create file \"" + missing + u"\". No such file or directory";
+        u"Cannot create file \"" + FullPath(missing) + u"\". " + MissingFolderText();
     try {
       Export(rows, missing);
       FAIL() << "no failure";

@@ -159,14 +159,8 @@ TEST_F(ProcessWindow, FailedJobShowsTheErrorBoxThenTheWindowStays) {
   ASSERT_TRUE(ScreenshotWhenDrawn(window_shot, main->id, 300, 150, kAppear));
   Screenshot(ArtifactDir() + "/failure-window-screen.png");
   // The two moments of the failure side by side, as the README shows them.
-  const ProcessResult montage = RunProgram(
-      {"/usr/bin/convert", "-background", "#303030", "-gravity", "center", "(", box_shot, "-extent",
-       std::to_string(box->width + 48) + "x" + std::to_string(main->height + 32), ")", "(",
-       window_shot, "-extent",
-       std::to_string(main->width + 32) + "x" + std::to_string(main->height + 32), ")", "+append",
-       "+repage", ArtifactDir() + "/failure-window.png"},
-      {}, "", 30);
-  EXPECT_EQ(montage.exit_status, 0) << montage.err;
+  EXPECT_TRUE(
+      SideBySide(ArtifactDir() + "/failure-window.png", box_shot, *box, window_shot, *main));
 
   // The close box ends the program, with the failed job's status.
   CloseAsWindowManager(main->id);

@@ -144,6 +144,18 @@ bool ScreenshotWhenDrawn(const std::string& path, const std::string& window_id, 
   return false;
 }
 
+bool SideBySide(const std::string& path, const std::string& box_png, const MappedWindow& box,
+                const std::string& window_png, const MappedWindow& window) {
+  const std::string height = std::to_string(window.height + 32);
+  const ProcessResult montage = RunProgram(
+      {"/usr/bin/convert", "-background", "#303030", "-gravity", "center", "(", box_png, "-extent",
+       std::to_string(box.width + 48) + "x" + height, ")", "(", window_png, "-extent",
+       std::to_string(window.width + 32) + "x" + height, ")", "+append", "+repage", path},
+      {}, "", 30);
+  EXPECT_EQ(montage.exit_status, 0) << montage.err;
+  return montage.exit_status == 0;
+}
+
 std::string PixelColour(const std::string& png, int x, int y) {
   const ProcessResult result =
       RunTool({"/usr/bin/convert", png, "-crop",

@@ -81,6 +81,11 @@ void Screenshot(const std::string& path, const std::string& window_id = "root");
 bool ScreenshotWhenDrawn(const std::string& path, const std::string& window_id, int x, int y,
                          std::chrono::milliseconds timeout);
 
+/// The screenshots of a box and of the main window side by side on a dark
+/// ground, each with a margin, as one PNG file; false when ImageMagick fails.
+bool SideBySide(const std::string& path, const std::string& box_png, const MappedWindow& box,
+                const std::string& window_png, const MappedWindow& window);
+
 /// The colour of one pixel of a PNG file as ImageMagick writes it ("#RRGGBB").
 std::string PixelColour(const std::string& png, int x, int y);
 

@@ -1,0 +1,24 @@
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include "platform/ansi_code_page.h"
+#include "platform/failure.h"
+#include "tests/test_support.h"
+
+namespace {
+
+TEST(AnsiCodePage, SettingWinsOverTheSystemsPage) {
+  ScopedEnv env;
+  env.Set("ETYKIETY_ANSI_CODEPAGE", nullptr);
+  // The run's locale names a single-byte page (tests/wine runs in one).
+  EXPECT_EQ(AnsiCodePageNumber(), static_cast<int>(GetACP()));
+  env.Set("ETYKIETY_ANSI_CODEPAGE", "");  // an empty setting does not count
+  EXPECT_EQ(AnsiCodePageNumber(), static_cast<int>(GetACP()));
+  env.Set("ETYKIETY_ANSI_CODEPAGE", "1257");
+  EXPECT_EQ(AnsiCodePageNumber(), 1257);
+  env.Set("ETYKIETY_ANSI_CODEPAGE", "65001");
+  EXPECT_THROW(AnsiCodePageNumber(), Failure);
+}
+
+}  // namespace

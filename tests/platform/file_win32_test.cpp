@@ -1,0 +1,109 @@
+#include "platform/file.h"
+
+#include <windows.h>
+
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "platform/system_error_text_win32.h"
+#include "platform/utf.h"
+#include "platform/wide_string_win32.h"
+#include "tests/failure_text.h"
+#include "tests/test_support.h"
+
+namespace {
+
+std::u16string U(const std::string& text) { return FromUtf8(text); }
+
+std::u16string CurrentDirectory() {
+  wchar_t buffer[MAX_PATH];
+  const DWORD length = GetCurrentDirectoryW(MAX_PATH, buffer);
+  return FromWide(buffer, length);
+}
+
+std::u16string WithoutTrailingBackslash(std::u16string path) {
+  if (!path.empty() && path.back() == u'\\') path.pop_back();
+  return path;
+}
+
+// A handle another program holds on the file, closed when dropped.
+class HeldFile {
+ public:
+  HeldFile(const std::u16string& path, DWORD access, DWORD share)
+      : handle_(CreateFileW(Wide(path), access, share, nullptr, OPEN_ALWAYS, 0, nullptr)) {
+    EXPECT_NE(handle_, INVALID_HANDLE_VALUE) << GetLastError();
+  }
+  ~HeldFile() {
+    if (handle_ != INVALID_HANDLE_VALUE) CloseHandle(handle_);
+  }
+  HeldFile(const HeldFile&) = delete;
+  HeldFile& operator=(const HeldFile&) = delete;
+
+ private:
+  HANDLE handle_;
+};
+
+TEST(FullPath, WindowsRules) {
+  const std::u16string cwd = WithoutTrailingBackslash(CurrentDirectory());
+  EXPECT_EQ(FullPath(u"scratch.csv"), cwd + u"\\scratch.csv");
+  EXPECT_EQ(FullPath(u"a/./b/../c.txt"), cwd + u"\\a\\c.txt");
+  EXPECT_EQ(FullPath(u"C:\\x\\..\\y\\\u017c\u00f3\u0142w.csv"), u"C:\\y\\\u017c\u00f3\u0142w.csv");
+  // The fallback profile's paths are drive paths.
+  EXPECT_EQ(FullPath(u"d:\\ETYKIETY.CSV"), u"d:\\ETYKIETY.CSV");
+  EXPECT_EQ(FullPath(u""), u"");
+}
+
+TEST(OutputFile, FailuresCarryTheFullPathAndTheSystemText) {
+  TempDir dir;
+  const std::u16string missing = FullPath(U(dir.File("no\\such\\folder\\x.csv")));
+  const std::u16string not_found = SystemErrorText(ERROR_PATH_NOT_FOUND);
+  EXPECT_EQ(FailureText([&] { OutputFile::Create(missing); }),
+            u"Cannot create file \"" + missing + u"\". " + not_found);
+  EXPECT_EQ(FailureText([&] { OutputFile::Rewrite(missing); }),
+            u"Cannot create file \"" + missing + u"\". " + not_found);
+  // A relative path is shown made absolute.
+  EXPECT_EQ(
+      FailureText([&] { OutputFile::Create(u"no-such-folder-here\\.\\x.csv"); }),
+      u"Cannot create file \"" + FullPath(u"no-such-folder-here\\x.csv") + u"\". " + not_found);
+  EXPECT_EQ(FailureText([&] { OutputFile::Create(u""); }),
+            u"Cannot create file \"\". " + not_found);
+  EXPECT_EQ(FailureText([&] { OutputFile::Create(U(dir.Path())); }),
+            u"Cannot create file \"" + FullPath(U(dir.Path())) + u"\". " +
+                SystemErrorText(ERROR_ACCESS_DENIED));
+  EXPECT_EQ(FailureText([&] { ReadWholeFile(U(dir.File("missing.bin"))); }),
+            u"Cannot open file \"" + FullPath(U(dir.File("missing.bin"))) + u"\". " +
+                SystemErrorText(ERROR_FILE_NOT_FOUND));
+}
+
+TEST(OutputFile, WrittenWithNoSharingAndReadWithReadersOnly) {
+  TempDir dir;
+  const std::u16string path = FullPath(U(dir.File("scratch.csv")));
+  const std::u16string in_use = SystemErrorText(ERROR_SHARING_VIOLATION);
+  {
+    // While it is written nobody else opens it, not even to read.
+    OutputFile file = OutputFile::Rewrite(path);
+    EXPECT_EQ(FailureText([&] { ReadWholeFile(path); }),
+              u"Cannot open file \"" + path + u"\". " + in_use);
+    EXPECT_EQ(FailureText([&] { OutputFile::Create(path); }),
+              u"Cannot create file \"" + path + u"\". " + in_use);
+    file.Write("abc");
+  }
+  {
+    // Another reader does not stop the read, but the write is refused.
+    HeldFile reader(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE);
+    EXPECT_EQ(ReadWholeFile(path), "abc");
+    EXPECT_EQ(FailureText([&] { OutputFile::Rewrite(path); }),
+              u"Cannot create file \"" + path + u"\". " + in_use);
+  }
+  {
+    // A writer that lets others write still keeps the read out.
+    HeldFile writer(path, GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE);
+    EXPECT_EQ(FailureText([&] { ReadWholeFile(path); }),
+              u"Cannot open file \"" + path + u"\". " + in_use);
+    EXPECT_EQ(FailureText([&] { OutputFile::Create(path); }),
+              u"Cannot create file \"" + path + u"\". " + in_use);
+  }
+}
+
+}  // namespace
