@@ -3,8 +3,11 @@
 #include <cstdint>
 
 std::string ToUtf8(std::u16string_view text) {
-  std::string out;
-  out.reserve(text.size());
+  // Written through a pointer into room for the longest form (three bytes a
+  // unit; a surrogate pair takes four for two): the file calls convert their
+  // path on every use, and appending byte by byte costs several times more.
+  std::string out(text.size() * 3, '\0');
+  char* dest = out.data();
   for (size_t i = 0; i < text.size(); ++i) {
     uint32_t c = text[i];
     if (c >= 0xD800 && c <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 &&
@@ -15,21 +18,22 @@ std::string ToUtf8(std::u16string_view text) {
       c = 0xFFFD;
     }
     if (c < 0x80) {
-      out += static_cast<char>(c);
+      *dest++ = static_cast<char>(c);
     } else if (c < 0x800) {
-      out += static_cast<char>(0xC0 | (c >> 6));
-      out += static_cast<char>(0x80 | (c & 0x3F));
+      *dest++ = static_cast<char>(0xC0 | (c >> 6));
+      *dest++ = static_cast<char>(0x80 | (c & 0x3F));
     } else if (c < 0x10000) {
-      out += static_cast<char>(0xE0 | (c >> 12));
-      out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-      out += static_cast<char>(0x80 | (c & 0x3F));
+      *dest++ = static_cast<char>(0xE0 | (c >> 12));
+      *dest++ = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+      *dest++ = static_cast<char>(0x80 | (c & 0x3F));
     } else {
-      out += static_cast<char>(0xF0 | (c >> 18));
-      out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-      out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-      out += static_cast<char>(0x80 | (c & 0x3F));
+      *dest++ = static_cast<char>(0xF0 | (c >> 18));
+      *dest++ = static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+      *dest++ = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+      *dest++ = static_cast<char>(0x80 | (c & 0x3F));
     }
   }
+  out.resize(static_cast<size_t>(dest - out.data()));
   return out;
 }
 
