@@ -13,7 +13,10 @@
 
 namespace {
 
-constexpr size_t kWriteChunk = 1 << 20;
+// A buffer this size comes from the heap and serves both label files; one of
+// 1 MiB was mapped fresh for each, and faulting its pages in and unmapping
+// them cost milliseconds on an order of a thousand rows.
+constexpr size_t kWriteChunk = 1 << 16;
 
 constexpr std::array<std::u16string_view, 18> kRecodedMarkers = {
     u"_ROS", u"_UKR", u"_1R", u"_1U", u"_2R", u"_2U", u"_3R", u"_3U", u"_4R",
