@@ -2,6 +2,7 @@
 // work the label file writer does for every value of an export.
 #include <benchmark/benchmark.h>
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -82,6 +83,26 @@ void BM_RecodeCyrillic(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_RecodeCyrillic);
+
+// The system calls of that recovery and nothing else (open without emptying,
+// write, ftruncate, close, open, read, close), as bench/scratch_cycle makes
+// them: the floor of BM_RecodeCyrillic.
+void BM_BareScratchCycle(benchmark::State& state) {
+  const ScratchFile scratch_file("b_");
+  const std::string path = ToUtf8(scratch_file.Path());
+  const std::string bytes(80, '\xC0');
+  std::string in(bytes.size() + 1, '\0');
+  for (auto _ : state) {
+    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
+    benchmark::DoNotOptimize(::write(fd, bytes.data(), bytes.size()));
+    benchmark::DoNotOptimize(::ftruncate(fd, static_cast<off_t>(bytes.size())));
+    ::close(fd);
+    fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    benchmark::DoNotOptimize(::read(fd, in.data(), in.size()));
+    ::close(fd);
+  }
+}
+BENCHMARK(BM_BareScratchCycle);
 
 // The same cycle with the scratch file created or emptied each time, the way
 // that costs a writeback per value; kept for comparison.

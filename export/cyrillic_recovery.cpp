@@ -23,6 +23,8 @@ const std::u16string& CyrillicRecovery::Recode(std::u16string_view value) {
   scratch.Write(bytes_);
   scratch.Close();
 
+  // Closing has just cut the file to length, which only a regular file allows,
+  // so the one short read that ReadWholeFile makes of it is the whole file.
   const std::string stored = ReadWholeFile(scratch_path_);
   // Windows-1251 has no byte-order mark, so nothing is skipped at the start.
   memo2_.text.clear();

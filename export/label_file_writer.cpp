@@ -14,7 +14,10 @@
 
 namespace {
 
-constexpr size_t kWriteChunk = 1 << 20;
+// A buffer this size comes from the heap and serves both label files; one of
+// 1 MiB was mapped fresh for each, and faulting its pages in and unmapping
+// them cost milliseconds on an order of a thousand rows.
+constexpr size_t kWriteChunk = 1 << 16;
 constexpr size_t kRowsPerDisplayCheck = 1024;
 
 constexpr std::array<std::u16string_view, 18> kRecodedMarkers = {

@@ -8,14 +8,22 @@ bool IsCrLf(const std::u16string& text, size_t i) {
   return text[i] == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n';
 }
 
+// The first CR or LF at or after `from`. A plain loop: find_first_of tries
+// each character against the set, which costs several times more on the
+// texts of every recoded value.
+size_t FindBreak(const std::u16string& text, size_t from) {
+  for (size_t i = from; i < text.size(); ++i) {
+    if (text[i] == u'\r' || text[i] == u'\n') return i;
+  }
+  return std::u16string::npos;
+}
+
 }  // namespace
 
 void NormaliseLineBreaksInPlace(std::u16string& text) {
   // The first break that is not already a CR LF pair.
-  size_t first = text.find_first_of(u"\r\n");
-  while (first != std::u16string::npos && IsCrLf(text, first)) {
-    first = text.find_first_of(u"\r\n", first + 2);
-  }
+  size_t first = FindBreak(text, 0);
+  while (first != std::u16string::npos && IsCrLf(text, first)) first = FindBreak(text, first + 2);
   if (first == std::u16string::npos) return;
 
   std::u16string out;

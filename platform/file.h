@@ -57,6 +57,7 @@ class OutputFile {
   uint64_t written_ = 0;
 };
 
-/// The whole content of a file. Throws Failure "Cannot open file "<full
-/// path>". <system error text>", or "Stream read error" when reading fails.
+/// The whole content of a regular file: a read that returns fewer bytes than
+/// asked is taken as its end. Throws Failure "Cannot open file "<full path>".
+/// <system error text>", or "Stream read error" when reading fails.
 std::string ReadWholeFile(const std::u16string& path);

@@ -1,7 +1,6 @@
 #include "platform/file.h"
 
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -124,25 +123,21 @@ std::string ReadWholeFile(const std::u16string& path) {
   } while (fd < 0 && errno == EINTR);
   if (fd < 0) ThrowFileFailure(u"Cannot open file ", path, errno);
 
-  struct stat info {};
-  const bool regular = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
-  // A regular file is asked for one byte more than its size: a short read is
-  // then its end, which saves the closing empty read.
-  const size_t chunk = regular ? static_cast<size_t>(info.st_size) + 1 : 65536;
+  // A read that returns less than it was asked for has reached the end of a
+  // regular file, so a file smaller than the chunk takes one read, with no
+  // fstat for its size and no closing empty read.
+  char chunk[32768];
   std::string content;
-  size_t length = 0;
   for (;;) {
-    content.resize(length + chunk);
-    const ssize_t count = ::read(fd, content.data() + length, chunk);
+    const ssize_t count = ::read(fd, chunk, sizeof chunk);
     if (count < 0 && errno == EINTR) continue;
     if (count < 0) {
       ::close(fd);
       throw Failure(u"Stream read error");
     }
-    length += static_cast<size_t>(count);
-    if (count == 0 || (regular && static_cast<size_t>(count) < chunk)) break;
+    content.append(chunk, static_cast<size_t>(count));
+    if (static_cast<size_t>(count) < sizeof chunk) break;
   }
-  content.resize(length);
   ::close(fd);
   return content;
 }

@@ -9,29 +9,35 @@ constexpr uint32_t kReplacement = 0xFFFD;
 // UTF-8; well-formed UTF-8 never yields a lone surrogate, so nothing collides.
 constexpr uint32_t kByteEscape = 0xDC00;
 
-void AppendUtf8(uint32_t c, std::string& out) {
+// Writes the UTF-8 form of `c` at `dest`; returns the place after it.
+char* PutUtf8(uint32_t c, char* dest) {
   if (c < 0x80) {
-    out += static_cast<char>(c);
+    *dest++ = static_cast<char>(c);
   } else if (c < 0x800) {
-    out += static_cast<char>(0xC0 | (c >> 6));
-    out += static_cast<char>(0x80 | (c & 0x3F));
+    *dest++ = static_cast<char>(0xC0 | (c >> 6));
+    *dest++ = static_cast<char>(0x80 | (c & 0x3F));
   } else if (c < 0x10000) {
-    out += static_cast<char>(0xE0 | (c >> 12));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
+    *dest++ = static_cast<char>(0xE0 | (c >> 12));
+    *dest++ = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    *dest++ = static_cast<char>(0x80 | (c & 0x3F));
   } else {
-    out += static_cast<char>(0xF0 | (c >> 18));
-    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
+    *dest++ = static_cast<char>(0xF0 | (c >> 18));
+    *dest++ = static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+    *dest++ = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    *dest++ = static_cast<char>(0x80 | (c & 0x3F));
   }
+  return dest;
 }
 
-// `lone_surrogate` appends what a surrogate without its partner becomes.
+// `lone_surrogate` writes what a surrogate without its partner becomes, at
+// most three bytes, and returns the place after it.
 template <class LoneSurrogate>
 std::string Encode(std::u16string_view text, LoneSurrogate lone_surrogate) {
-  std::string out;
-  out.reserve(text.size());
+  // Written through a pointer into room for the longest form (three bytes a
+  // unit; a surrogate pair takes four for two): the file calls convert their
+  // path on every use, and appending byte by byte costs several times more.
+  std::string out(text.size() * 3, '\0');
+  char* dest = out.data();
   for (size_t i = 0; i < text.size(); ++i) {
     uint32_t c = text[i];
     if (c >= 0xD800 && c <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 &&
@@ -39,11 +45,12 @@ std::string Encode(std::u16string_view text, LoneSurrogate lone_surrogate) {
       c = 0x10000 + ((c - 0xD800) << 10) + (text[i + 1] - 0xDC00u);
       ++i;
     } else if (c >= 0xD800 && c <= 0xDFFF) {
-      lone_surrogate(c, out);
+      dest = lone_surrogate(c, dest);
       continue;
     }
-    AppendUtf8(c, out);
+    dest = PutUtf8(c, dest);
   }
+  out.resize(static_cast<size_t>(dest - out.data()));
   return out;
 }
 
@@ -99,7 +106,7 @@ std::u16string Decode(std::string_view text, Malformed malformed) {
 }  // namespace
 
 std::string ToUtf8(std::u16string_view text) {
-  return Encode(text, [](uint32_t, std::string& out) { AppendUtf8(kReplacement, out); });
+  return Encode(text, [](uint32_t, char* dest) { return PutUtf8(kReplacement, dest); });
 }
 
 std::u16string FromUtf8(std::string_view text) {
@@ -107,12 +114,12 @@ std::u16string FromUtf8(std::string_view text) {
 }
 
 std::string ToUtf8KeepingBytes(std::u16string_view text) {
-  return Encode(text, [](uint32_t c, std::string& out) {
+  return Encode(text, [](uint32_t c, char* dest) {
     if (c >= kByteEscape + 0x80 && c <= kByteEscape + 0xFF) {
-      out += static_cast<char>(c - kByteEscape);
-    } else {
-      AppendUtf8(kReplacement, out);
+      *dest++ = static_cast<char>(c - kByteEscape);
+      return dest;
     }
+    return PutUtf8(kReplacement, dest);
   });
 }
 

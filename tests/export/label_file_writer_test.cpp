@@ -124,6 +124,26 @@ TEST_F(LabelFileWriterTest, LineBreaksAndNulInsideTextsAreKept) {
             "\xFF\xFE" + Utf16Le(u"ILE_ETYK;OPIS\r\n1;a\r\nb\0c\r\n1;d\r\n"s));
 }
 
+TEST_F(LabelFileWriterTest, FilesLargerThanTheWriteBufferAreWrittenWhole) {
+  // About 200 KB of first copy and twice that saved: several buffers' worth each.
+  std::vector<std::vector<Cell>> data;
+  std::string first_copy = "ILE_ETYK;OPIS\r\n";
+  std::u16string text = u"ILE_ETYK;OPIS\r\n";
+  for (int i = 0; i < 5000; ++i) {
+    const std::string opis = "row " + std::to_string(i) + " of the large label file";
+    data.push_back({int64_t{1}, FromUtf8(opis)});
+    first_copy += "1;" + opis + "\r\n";
+    text += u"1;" + FromUtf8(opis) + u"\r\n";
+  }
+  MemoryRowSource rows({F(u"ILE_ETYK", FieldType::ftInteger), F(u"OPIS", FieldType::ftWideString)},
+                       std::move(data));
+  const std::u16string dest = Path("out.csv");
+  Export(rows, dest);
+  EXPECT_EQ(ReadFileBytes(dir_.File("out.csv")), first_copy);
+  SaveLabelFile(memo1_, dest);
+  EXPECT_EQ(ReadFileBytes(dir_.File("out.csv")), "\xFF\xFE" + Utf16Le(text));
+}
+
 TEST_F(LabelFileWriterTest, FailuresEndTheExportAndLeaveAnEmptyFile) {
   const std::u16string dest = Path("out.csv");
   {

@@ -12,6 +12,7 @@ TEST(NormaliseLineBreaks, EveryBreakBecomesCrLf) {
       {u"", u""},
       {u"abc", u"abc"},
       {u"a\r\nb", u"a\r\nb"},
+      {u"a\r\nb\nc\r\n", u"a\r\nb\r\nc\r\n"},
       {u"a\nb", u"a\r\nb"},
       {u"a\rb", u"a\r\nb"},
       {u"a\n\rb", u"a\r\n\r\nb"},

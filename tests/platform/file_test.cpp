@@ -66,13 +66,18 @@ TEST(OutputFile, MovedOwnerKeepsTheFile) {
 
 TEST(ReadWholeFile, WholeContent) {
   TempDir dir;
-  std::string big(200'000, 'a');
-  big[0] = '\0';
-  big[199'999] = '\xC0';
-  WriteFileBytes(dir.File("big.bin"), big);
-  EXPECT_EQ(ReadWholeFile(U(dir.File("big.bin"))), big);
-  WriteFileBytes(dir.File("empty.bin"), "");
-  EXPECT_EQ(ReadWholeFile(U(dir.File("empty.bin"))), "");
+  // Sizes on both sides of the read chunks, whatever power of two they are.
+  const size_t sizes[] = {0, 1, 4095, 4096, 4097, 32767, 32768, 32769, 65536, 200'000};
+  for (size_t size : sizes) {
+    SCOPED_TRACE(size);
+    std::string content(size, 'a');
+    if (size > 0) {
+      content[0] = '\0';
+      content[size - 1] = '\xC0';
+    }
+    WriteFileBytes(dir.File("content.bin"), content);
+    EXPECT_EQ(ReadWholeFile(U(dir.File("content.bin"))), content);
+  }
 }
 
 }  // namespace

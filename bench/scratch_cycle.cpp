@@ -1,0 +1,78 @@
+// The floor of the Cyrillic recovery: the system calls that one recovery cannot do
+// without, and nothing else. For each value size it opens the scratch file for
+// writing without emptying it (creating it when missing), writes that many bytes,
+// cuts the file to that length, closes it, opens it for reading, reads it and
+// closes it.
+//
+// Usage:
+//   scratch_cycle SCRATCH SIZES
+//
+//   SCRATCH  the scratch file to cycle, in the folder the program's scratch file is in
+//   SIZES    a text file of value sizes in bytes, whitespace-separated, one cycle each
+//            in this order
+//
+// Prints one line on standard output:
+//   cycles=N bytes=B seconds=S
+// where S is the time of the cycles alone (reading SIZES and starting and ending
+// the process are not counted). Exit status 0, or 1 with the failing call's system
+// text on standard error.
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+[[noreturn]] void Fail(const char* call, const char* path) {
+  std::fprintf(stderr, "scratch_cycle: %s %s: %s\n", call, path, std::strerror(errno));
+  std::exit(1);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 3) {
+    std::fprintf(stderr, "usage: scratch_cycle SCRATCH SIZES\n");
+    return 2;
+  }
+  const char* path = argv[1];
+  std::vector<size_t> sizes;
+  std::ifstream list(argv[2]);
+  for (size_t size; list >> size;) sizes.push_back(size);
+  if (!list.eof()) {
+    std::fprintf(stderr, "scratch_cycle: %s is not a list of sizes\n", argv[2]);
+    return 2;
+  }
+  size_t largest = 0;
+  for (size_t size : sizes) largest = std::max(largest, size);
+  // Cyrillic letters of Windows-1251, as the recovered values hold.
+  std::string out(largest, '\0');
+  for (size_t i = 0; i < largest; ++i) out[i] = static_cast<char>(0xC0 + i % 64);
+  std::string in(largest + 1, '\0');
+
+  size_t bytes = 0;
+  const auto started = std::chrono::steady_clock::now();
+  for (size_t size : sizes) {
+    int fd = ::open(path, O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
+    if (fd < 0) Fail("open", path);
+    if (::write(fd, out.data(), size) != static_cast<ssize_t>(size)) Fail("write", path);
+    if (::ftruncate(fd, static_cast<off_t>(size)) != 0) Fail("ftruncate", path);
+    if (::close(fd) != 0) Fail("close", path);
+    fd = ::open(path, O_RDONLY | O_CLOEXEC);
+    if (fd < 0) Fail("open", path);
+    if (::read(fd, in.data(), in.size()) != static_cast<ssize_t>(size)) Fail("read", path);
+    if (::close(fd) != 0) Fail("close", path);
+    bytes += size;
+  }
+  const std::chrono::duration<double> seconds = std::chrono::steady_clock::now() - started;
+  std::printf("cycles=%zu bytes=%zu seconds=%.6f\n", sizes.size(), bytes, seconds.count());
+  return 0;
+}
