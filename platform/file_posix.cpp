@@ -69,27 +69,6 @@ OutputFile OutputFile::Open(const std::u16string& path, bool truncate) {
   return OutputFile(fd, !truncate);
 }
 
-OutputFile OutputFile::Create(const std::u16string& path) { return Open(path, true); }
-
-OutputFile OutputFile::Rewrite(const std::u16string& path) { return Open(path, false); }
-
-OutputFile::OutputFile(OutputFile&& other) noexcept
-    : fd_(std::exchange(other.fd_, -1)),
-      cut_on_close_(other.cut_on_close_),
-      written_(other.written_) {}
-
-OutputFile& OutputFile::operator=(OutputFile&& other) noexcept {
-  if (this != &other) {
-    Release();
-    fd_ = std::exchange(other.fd_, -1);
-    cut_on_close_ = other.cut_on_close_;
-    written_ = other.written_;
-  }
-  return *this;
-}
-
-OutputFile::~OutputFile() { Release(); }
-
 void OutputFile::Write(std::string_view bytes) {
   while (!bytes.empty()) {
     const ssize_t count = ::write(fd_, bytes.data(), bytes.size());
@@ -98,10 +77,6 @@ void OutputFile::Write(std::string_view bytes) {
     written_ += static_cast<uint64_t>(count);
     bytes.remove_prefix(static_cast<size_t>(count));
   }
-}
-
-void OutputFile::Close() {
-  if (!Release()) throw Failure(u"Stream write error");
 }
 
 bool OutputFile::Release() noexcept {
