@@ -38,7 +38,7 @@ constexpr const char kUsage[] =
     "Settings (environment):\n"
     "  ETYKIETY_ANSI_CODEPAGE      8-bit code page: 874, 1250..1258 (default from locale)\n"
     "  ETYKIETY_CLIENT_LIBRARY     Firebird client library (default %s)\n"
-    "  ETYKIETY_UI                 window or console (default: window when a display is set)\n"
+    "  ETYKIETY_UI                 window or console (default: window where one can be shown)\n"
     "  ETYKIETY_FALLBACK_HOST      host of the fallback profile\n"
     "  ETYKIETY_FALLBACK_PASSWORD  password of the fallback profile (default empty)\n"
     "\n"

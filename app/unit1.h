@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <string>
 #include <vector>
@@ -16,8 +17,22 @@ struct TParamWejProg {
   std::u16string cNumerPaczki;  // package number as text
 };
 
-/// The word of the command line that holds the password (`haslo`).
-inline constexpr size_t kPasswordWord = 5;
+/// The fields in the order of the command-line words that fill them, word 1 first.
+inline constexpr std::array<std::u16string TParamWejProg::*, 8> kFieldsInWordOrder = {
+    &TParamWejProg::KodOperacji, &TParamWejProg::NazwaBazy,   &TParamWejProg::Host,
+    &TParamWejProg::Login,       &TParamWejProg::haslo,       &TParamWejProg::PlikCsvSrc,
+    &TParamWejProg::plikCsvDest, &TParamWejProg::cNumerPaczki};
+
+/// The word of the command line that fills `field`.
+constexpr size_t WordOf(std::u16string TParamWejProg::*field) {
+  for (size_t i = 0; i < kFieldsInWordOrder.size(); ++i) {
+    if (kFieldsInWordOrder[i] == field) return i + 1;
+  }
+  return 0;
+}
+
+/// The word of the command line that holds the password.
+inline constexpr size_t kPasswordWord = WordOf(&TParamWejProg::haslo);
 
 /// The one parameter record, alive for the whole process.
 extern TParamWejProg ParamWejProg;

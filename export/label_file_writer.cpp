@@ -14,9 +14,10 @@
 
 namespace {
 
-// A buffer this size comes from the heap and serves both label files; one of
-// 1 MiB was mapped fresh for each, and faulting its pages in and unmapping
-// them cost milliseconds on an order of a thousand rows.
+// Each label file's buffer comes from the heap at this size, where the memory
+// of the first copy's is reused for the saved file's; one of 1 MiB was mapped
+// fresh for each, and faulting its pages in and unmapping them cost
+// milliseconds on an order of a thousand rows.
 constexpr size_t kWriteChunk = 1 << 16;
 constexpr size_t kRowsPerDisplayCheck = 1024;
 

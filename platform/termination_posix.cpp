@@ -195,7 +195,8 @@ void RequestTermination(const std::u16string& text) {
 void SetForcedEndStatus(int status) noexcept { forced_end_status.store(status); }
 
 void SetForcedEndFile(const std::u16string& path) {
-  std::string bytes = ToUtf8(path);
+  // The file's name as OutputFile opens it, bytes outside UTF-8 kept.
+  std::string bytes = ToUtf8KeepingBytes(path);
   ForcedEndBlocked blocked;
   forced_end_file.swap(bytes);
 }

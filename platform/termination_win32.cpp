@@ -9,40 +9,28 @@
 #include "platform/utf.h"
 #include "platform/wide_string_win32.h"
 
-// Windows asks a program to end in two ways. A console process gets console
-// control events on a thread the system starts for them (Ctrl+C, Ctrl+Break,
-// the console closed, log-off, shut-down). A GUI program, as this one is, gets
-// WM_QUERYENDSESSION and WM_ENDSESSION in its window procedure when the
-// session ends; the main window turns those into RequestTermination. Either
-// way the request is recorded, every box the main thread waits in is closed
-// and its message wait woken, and the job fails at its next step.
+// A GUI program, as this one is, has no console and so gets no console control
+// events; Windows asks it to end with WM_QUERYENDSESSION and WM_ENDSESSION,
+// which the main window turns into RequestTermination. Those arrive while the
+// main thread waits for messages (in a box or in the window that stays), not
+// while it writes a file. The request is recorded, the box the main thread
+// waits in is closed and its message wait woken, and the job fails at its next
+// step; a thread of its own ends the process by force after
+// kForcedEndDelayMs.
 
 namespace {
 
-struct ConsoleEvent {
-  DWORD type;
-  const char16_t* name;
-};
-constexpr ConsoleEvent kConsoleEvents[] = {
-    {CTRL_C_EVENT, u"Ctrl+C"},
-    {CTRL_BREAK_EVENT, u"Ctrl+Break"},
-    {CTRL_CLOSE_EVENT, u"the console's closing"},
-    {CTRL_LOGOFF_EVENT, u"the user's logging off"},
-    {CTRL_SHUTDOWN_EVENT, u"the system's shutting down"},
-};
-
-// The request's value: 0 none, 1 + the index of a console event, or the
-// program's own.
-constexpr int kProgramRequest = static_cast<int>(std::size(kConsoleEvents)) + 1;
-
-std::atomic<int> request{0};
+std::atomic<bool> requested{false};
 std::atomic<int> forced_end_status{2};
 
 // Written by the main thread only, while `updating` is set; the forced end
-// reads them with the main thread suspended and `updating` clear.
+// reads them with the main thread stopped and `updating` clear. Everything
+// the forced end needs is made here beforehand: a thread stopped inside the
+// heap would hold its lock.
 std::atomic<bool> updating{false};
 std::u16string caption_text;
-std::u16string program_text;
+std::u16string request_text;
+std::string request_line;  // "<caption>: error: <text>" CR LF, UTF-8
 std::u16string forced_end_file;
 
 DWORD main_thread_id = 0;
@@ -56,14 +44,6 @@ class Updating {
   Updating& operator=(const Updating&) = delete;
 };
 
-std::u16string RequestText(int value) {
-  if (value == kProgramRequest) return program_text;
-  if (value >= 1 && value <= static_cast<int>(std::size(kConsoleEvents))) {
-    return std::u16string(u"Interrupted by ") + kConsoleEvents[value - 1].name + u".";
-  }
-  return u"";
-}
-
 // A box with one OK ends as if OK were pressed.
 BOOL CALLBACK CloseBox(HWND window, LPARAM) {
   wchar_t name[16] = {};
@@ -74,19 +54,26 @@ BOOL CALLBACK CloseBox(HWND window, LPARAM) {
   return TRUE;
 }
 
-// Ends the process by force, from a thread of its own: the main thread is
-// stopped first, so that nothing writes to the file being emptied.
-void ForcedEnd() {
-  if (main_thread != nullptr && GetCurrentThreadId() != main_thread_id) {
-    while (true) {
-      SuspendThread(main_thread);
-      if (!updating.load()) break;
-      ResumeThread(main_thread);
-      Sleep(1);
-    }
+// Stops the main thread where it stands outside an update of the forced
+// end's data. SuspendThread only asks; GetThreadContext returns once the
+// thread has stopped.
+void StopMainThread() {
+  for (;;) {
+    SuspendThread(main_thread);
+    CONTEXT context{};
+    context.ContextFlags = CONTEXT_CONTROL;
+    GetThreadContext(main_thread, &context);
+    if (!updating.load()) return;
+    ResumeThread(main_thread);
+    Sleep(1);
   }
-  // Requests arrive while the main thread waits for messages, not while it
-  // writes the label file, so the file is closed by now and can be opened.
+}
+
+// Ends the process by force: empties the file set by SetForcedEndFile, writes
+// the request's line to standard error and ends with the status set.
+DWORD WINAPI ForcedEndAfterDelay(void*) {
+  Sleep(kForcedEndDelayMs);
+  if (main_thread != nullptr) StopMainThread();
   if (!forced_end_file.empty()) {
     HANDLE file = CreateFileW(Wide(forced_end_file), GENERIC_WRITE,
                               FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
@@ -95,44 +82,12 @@ void ForcedEnd() {
   }
   const HANDLE error = GetStdHandle(STD_ERROR_HANDLE);
   if (error != nullptr && error != INVALID_HANDLE_VALUE) {
-    const std::string line = ToUtf8(caption_text + u": error: " + RequestText(request.load()) +
-                                    u"\r\n");
     DWORD written = 0;
-    WriteFile(error, line.data(), static_cast<DWORD>(line.size()), &written, nullptr);
+    WriteFile(error, request_line.data(), static_cast<DWORD>(request_line.size()), &written,
+              nullptr);
   }
   TerminateProcess(GetCurrentProcess(), static_cast<UINT>(forced_end_status.load()));
-}
-
-DWORD WINAPI ForcedEndAfterDelay(void*) {
-  Sleep(kForcedEndDelayMs);
-  ForcedEnd();
   return 0;
-}
-
-// Records the first request, makes the main thread stop waiting, and starts
-// the time it has to end in order.
-void Claim(int value) {
-  int none = 0;
-  if (!request.compare_exchange_strong(none, value)) return;
-  if (main_thread_id != 0) {
-    EnumThreadWindows(main_thread_id, CloseBox, 0);
-    PostThreadMessageW(main_thread_id, WM_NULL, 0, 0);
-  }
-  HANDLE timer = CreateThread(nullptr, 0, ForcedEndAfterDelay, nullptr, 0, nullptr);
-  if (timer != nullptr) CloseHandle(timer);
-}
-
-BOOL WINAPI OnConsoleEvent(DWORD type) {
-  for (size_t i = 0; i < std::size(kConsoleEvents); ++i) {
-    if (kConsoleEvents[i].type == type) {
-      Claim(static_cast<int>(i) + 1);
-      // The system ends the process when this returns for the last three:
-      // give the orderly end its time first.
-      if (type != CTRL_C_EVENT && type != CTRL_BREAK_EVENT) Sleep(kForcedEndDelayMs + 100);
-      return TRUE;
-    }
-  }
-  return FALSE;
 }
 
 }  // namespace
@@ -144,16 +99,15 @@ void InstallTerminationHandlers(const std::u16string& caption) {
   }
   main_thread_id = GetCurrentThreadId();
   DuplicateHandle(GetCurrentProcess(), GetCurrentThread(), GetCurrentProcess(), &main_thread,
-                  THREAD_SUSPEND_RESUME, FALSE, 0);
-  SetConsoleCtrlHandler(OnConsoleEvent, TRUE);
+                  THREAD_SUSPEND_RESUME | THREAD_GET_CONTEXT, FALSE, 0);
 }
 
 // The client library installs no handlers of its own on Windows.
 void ReinstallTerminationHandlers() {}
 
-bool TerminationRequested() noexcept { return request.load() != 0; }
+bool TerminationRequested() noexcept { return requested.load(); }
 
-std::u16string TerminationText() { return RequestText(request.load()); }
+std::u16string TerminationText() { return TerminationRequested() ? request_text : u""; }
 
 void ThrowIfTerminationRequested() {
   if (TerminationRequested()) throw Failure(TerminationText());
@@ -163,9 +117,16 @@ void RequestTermination(const std::u16string& text) {
   if (TerminationRequested()) return;
   {
     Updating guard;
-    program_text = text;
+    request_text = text;
+    request_line = ToUtf8(caption_text + u": error: " + text + u"\r\n");
   }
-  Claim(kProgramRequest);
+  requested.store(true);
+  if (main_thread_id != 0) {
+    EnumThreadWindows(main_thread_id, CloseBox, 0);
+    PostThreadMessageW(main_thread_id, WM_NULL, 0, 0);
+  }
+  HANDLE timer = CreateThread(nullptr, 0, ForcedEndAfterDelay, nullptr, 0, nullptr);
+  if (timer != nullptr) CloseHandle(timer);
 }
 
 void SetForcedEndStatus(int status) noexcept { forced_end_status.store(status); }

@@ -41,7 +41,11 @@ void OpenDisplay() {
   if (fl_display != nullptr) return;
   Display* display = XOpenDisplay(nullptr);
   const char* name = XDisplayName(nullptr);
-  const std::u16string quoted_name = u"\"" + FromUtf8(name != nullptr ? name : "") + u"\"";
+  // Built by appending: GCC 12 misreports a literal + string + literal here
+  // as an overlapping copy (-Wrestrict).
+  std::u16string quoted_name(1, u'"');
+  quoted_name += FromUtf8(name != nullptr ? name : "");
+  quoted_name += u'"';
   if (display == nullptr) throw Failure(u"Cannot open the display " + quoted_name);
   fl_open_display(display);
   lost_display_text = u"Lost the connection to the display " + quoted_name + u".";

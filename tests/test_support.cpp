@@ -82,12 +82,16 @@ pid_t StartChild(const std::vector<std::string>& argv,
   const pid_t pid = fork();
   if (pid < 0) throw std::runtime_error("fork failed");
   if (pid == 0) {
+    // A process group of its own, so that the programs it starts in turn (the
+    // program under x_probe, wine's) end with it when a test kills the group.
+    setpgid(0, 0);
     dup2(out_fd, 1);
     dup2(err_fd, 2);
     const int null_fd = open("/dev/null", O_RDONLY);
     dup2(null_fd, 0);
     ExecChild(argv, env, cwd);
   }
+  setpgid(pid, pid);  // also here, so that it holds before either side goes on
   return pid;
 }
 
@@ -102,7 +106,7 @@ BackgroundProgram::BackgroundProgram(const std::vector<std::string>& argv,
 
 BackgroundProgram::~BackgroundProgram() {
   if (!status_) {
-    kill(pid_, SIGKILL);
+    kill(-pid_, SIGKILL);
     waitpid(pid_, nullptr, 0);
   }
   if (out_fd_ >= 0) close(out_fd_);
@@ -220,7 +224,7 @@ ProcessResult RunProgram(const std::vector<std::string>& argv,
       }
     }
   }
-  if (timed_out) kill(pid, SIGKILL);
+  if (timed_out) kill(-pid, SIGKILL);
   for (auto& fd : fds) {
     if (fd.fd >= 0) close(fd.fd);
   }

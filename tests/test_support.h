@@ -39,14 +39,16 @@ class ScopedEnv {
 /// POSIX only: starts argv[0] with argv, the environment changed by `env` (an empty value
 /// unsets the variable), in `cwd` when given, standard input from /dev/null and
 /// standard output and error on `out_fd` and `err_fd` (the same descriptor
-/// merges them); returns its pid. The descriptors should be close-on-exec so
-/// that only the child's copies stay open in it.
+/// merges them), in a process group of its own (its pid); returns its pid. The
+/// descriptors should be close-on-exec so that only the child's copies stay
+/// open in it.
 pid_t StartChild(const std::vector<std::string>& argv,
                  const std::map<std::string, std::string>& env, const std::string& cwd,
                  int out_fd, int err_fd);
 
 /// A program running in the background, standard output and error merged into
-/// one stream that the test reads line by line. Killed and reaped when dropped.
+/// one stream that the test reads line by line. Killed, with its process group
+/// (what it started in turn), and reaped when dropped.
 class BackgroundProgram {
  public:
   BackgroundProgram(const std::vector<std::string>& argv,
@@ -93,7 +95,7 @@ struct ProcessResult {
 
 /// POSIX only: runs a program with the given arguments (argv[0] is the program), with the
 /// environment changed by `env` (an empty value unsets the variable), in `cwd`
-/// when given, and with standard input closed. Waits at most timeout_s seconds.
+/// when given, and with standard input on /dev/null. Waits at most timeout_s seconds.
 ProcessResult RunProgram(const std::vector<std::string>& argv,
                          const std::map<std::string, std::string>& env = {},
                          const std::string& cwd = "", int timeout_s = 120);

@@ -15,6 +15,8 @@ TEST(Process, HelpAndVersionPrintToStandardOutputAndExitZero) {
   EXPECT_NE(help.out.find("Exit status: 0 job completed, 1 start-up failed, 2 job failed."),
             std::string::npos);
   EXPECT_NE(help.out.find("ETYKIETY_FALLBACK_PASSWORD"), std::string::npos);
+  EXPECT_NE(help.out.find("Firebird client library (default libfbclient.so.2)"), std::string::npos)
+      << help.out;
   EXPECT_EQ(help.err, "");
 
   const ProcessResult version = RunProgram({EtykietyBinary(), "--version"}, kConsole);

@@ -135,6 +135,12 @@ class RunningProgram {
   RunningProgram& operator=(const RunningProgram&) = delete;
 
   HANDLE Process() const { return process_.Get(); }
+
+  /// True once the process has ended, waiting up to timeout_ms.
+  bool Ended(int timeout_ms) const {
+    return process_.Get() != nullptr &&
+           WaitForSingleObject(process_.Get(), static_cast<DWORD>(timeout_ms)) == WAIT_OBJECT_0;
+  }
   DWORD Id() const { return id_; }
 
   /// Waits up to timeout_ms for the end; a program still running then is
@@ -312,6 +318,16 @@ TEST_F(ProgramCommandLine, IsSplitByTheProgramsOwnRules) {
     EXPECT_EQ(file.Entry(0, u"ZAPYTANIE"), c.statement);
     EXPECT_EQ(file.Entry(0, u"PACZKA"), c.package);
   }
+}
+
+TEST_F(ProgramCommandLine, HelpAndVersionGoToStandardOutput) {
+  const Outcome help = RunWith(u"--help");
+  EXPECT_EQ(help.exit_status, 0);
+  EXPECT_NE(help.out.find("Firebird client library (default gds32.dll)"), std::string::npos)
+      << help.out;
+  const Outcome version = RunWith(u"--version");
+  EXPECT_EQ(version.exit_status, 0);
+  EXPECT_EQ(version.out.rfind("etykiety ", 0), 0u) << version.out;
 }
 
 TEST_F(ProgramCommandLine, AnUnquotedProgramPathWithASpaceSplitsToo) {
@@ -595,8 +611,9 @@ TEST_F(ProgramTermination, ThePasswordIsMaskedAndTheSessionsEndClosesTheBox) {
     SendMessageTimeoutW(window, WM_ENDSESSION, TRUE, ENDSESSION_LOGOFF, SMTO_ABORTIFHUNG, 5000,
                         nullptr);
   }
-  const Outcome outcome = running.Finish(10000);
+  EXPECT_TRUE(running.Ended(10000));
   const auto took = steady_clock::now() - sent;
+  const Outcome outcome = running.Finish(10000);
   EXPECT_EQ(outcome.exit_status, 2);
   EXPECT_LT(took, std::chrono::seconds(1));
   // The waiting box closed; its text and the second box's went to standard

@@ -1,5 +1,3 @@
-#include <windows.h>
-
 #include <gtest/gtest.h>
 
 #include "platform/ansi_code_page.h"
@@ -11,10 +9,10 @@ namespace {
 TEST(AnsiCodePage, SettingWinsOverTheSystemsPage) {
   ScopedEnv env;
   env.Set("ETYKIETY_ANSI_CODEPAGE", nullptr);
-  // The run's locale names a single-byte page (tests/wine runs in one).
-  EXPECT_EQ(AnsiCodePageNumber(), static_cast<int>(GetACP()));
+  // The tests run under LANG=pl_PL.UTF-8, whose system page is 1250.
+  EXPECT_EQ(AnsiCodePageNumber(), 1250);
   env.Set("ETYKIETY_ANSI_CODEPAGE", "");  // an empty setting does not count
-  EXPECT_EQ(AnsiCodePageNumber(), static_cast<int>(GetACP()));
+  EXPECT_EQ(AnsiCodePageNumber(), 1250);
   env.Set("ETYKIETY_ANSI_CODEPAGE", "1257");
   EXPECT_EQ(AnsiCodePageNumber(), 1257);
   env.Set("ETYKIETY_ANSI_CODEPAGE", "65001");

@@ -148,6 +148,9 @@ TEST_F(ProgramWindow, RefusedAttachShowsTwoPlainBoxesThenTheWindowUntilWyjscie) 
   EXPECT_FALSE(program->Wait(kStays)) << "the window stays after a refused attach";
   // Its own task-bar entry: nothing asks the window manager to leave it out.
   const ProcessResult state = RunProgram({"/usr/bin/xprop", "-id", main->id, "_NET_WM_STATE"});
+  ASSERT_EQ(state.exit_status, 0) << state.err;
+  // xprop names the property whether it is set or "not found".
+  ASSERT_NE(state.out.find("_NET_WM_STATE"), std::string::npos) << state.out;
   EXPECT_EQ(state.out.find("SKIP_TASKBAR"), std::string::npos) << state.out;
 
   ClickWyjscie(WindowGeometry(main->id));
