@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-enum class MessageBoxIcon { kNone, kStop };
+#include "platform/window_user_interface.h"
 
 /// Shows a modal box, captioned `caption`, with the text, the icon and one
 /// button "OK", centred on the screen, and returns once the user has closed it

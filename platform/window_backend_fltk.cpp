@@ -13,6 +13,7 @@
 #include "platform/termination.h"
 #include "platform/utf.h"
 #include "platform/window_backend.h"
+#include "platform/window_user_interface.h"
 
 namespace {
 
@@ -53,9 +54,9 @@ void OpenDisplay() {
   XSetIOErrorExitHandler(display, KeepRunningWithoutDisplay, nullptr);
 }
 
-class FltkUserInterface : public UserInterface {
+class FltkUserInterface : public WindowUserInterface {
  public:
-  FltkUserInterface() : console_(CreateConsoleUserInterface()) {
+  FltkUserInterface() {
     OpenDisplay();
     Fl_Window::default_xclass("etykiety");
     main_window_ = std::make_unique<FltkMainWindow>([this] { CloseMainWindow(); });
@@ -82,20 +83,6 @@ class FltkUserInterface : public UserInterface {
 
   void CloseMainWindow() override { close_requested_ = true; }
 
-  // Once the process is asked to end, no box waits for a user: the text goes
-  // to standard error as in the console form.
-  void ShowMessage(const std::u16string& caption, const std::u16string& text) override {
-    if (TerminationRequested()) return console_->ShowMessage(caption, text);
-    RunMessageBox(caption, text, MessageBoxIcon::kNone, kWaitSlice);
-    if (TerminationRequested()) console_->ShowMessage(caption, text);
-  }
-
-  void ShowError(const std::u16string& caption, const std::u16string& text) override {
-    if (TerminationRequested()) return console_->ShowError(caption, text);
-    RunMessageBox(caption, text, MessageBoxIcon::kStop, kWaitSlice);
-    if (TerminationRequested()) console_->ShowError(caption, text);
-  }
-
   void SetBusyCursor(bool busy) override { SetScreenCursorBusy(busy); }
 
   void CheckDisplayConnection() override {
@@ -108,7 +95,11 @@ class FltkUserInterface : public UserInterface {
   }
 
  private:
-  std::unique_ptr<UserInterface> console_;
+  void RunBox(const std::u16string& caption, const std::u16string& text,
+              MessageBoxIcon icon) override {
+    RunMessageBox(caption, text, icon, kWaitSlice);
+  }
+
   std::unique_ptr<FltkMainWindow> main_window_;
   bool close_requested_ = false;
 };

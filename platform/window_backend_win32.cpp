@@ -7,14 +7,14 @@
 #include "platform/termination.h"
 #include "platform/wide_string_win32.h"
 #include "platform/window_backend.h"
+#include "platform/window_user_interface.h"
 
 namespace {
 
-class Win32UserInterface : public UserInterface {
+class Win32UserInterface : public WindowUserInterface {
  public:
   Win32UserInterface()
-      : console_(CreateConsoleUserInterface()),
-        main_window_(std::make_unique<Win32MainWindow>([this] { CloseMainWindow(); })) {}
+      : main_window_(std::make_unique<Win32MainWindow>([this] { CloseMainWindow(); })) {}
 
   ~Win32UserInterface() override {
     main_window_.reset();
@@ -41,31 +41,18 @@ class Win32UserInterface : public UserInterface {
 
   void CloseMainWindow() override { close_requested_ = true; }
 
-  // Once the process is asked to end, no box waits for a user: the text goes
-  // to standard error as in the console form. A request closes a waiting box.
-  void ShowMessage(const std::u16string& caption, const std::u16string& text) override {
-    if (TerminationRequested()) return console_->ShowMessage(caption, text);
-    Box(caption, text, 0);
-    if (TerminationRequested()) console_->ShowMessage(caption, text);
-  }
-
-  void ShowError(const std::u16string& caption, const std::u16string& text) override {
-    if (TerminationRequested()) return console_->ShowError(caption, text);
-    Box(caption, text, MB_ICONSTOP);
-    if (TerminationRequested()) console_->ShowError(caption, text);
-  }
-
   void SetBusyCursor(bool busy) override { SetScreenCursorBusy(busy); }
 
  private:
   // Owned by the main window once it is on screen; before that there is none
-  // behind the box.
-  void Box(const std::u16string& caption, const std::u16string& text, UINT icon) {
+  // behind the box. A request to end the process closes it (RequestTermination).
+  void RunBox(const std::u16string& caption, const std::u16string& text,
+              MessageBoxIcon icon) override {
     HWND owner = main_window_->Shown() ? static_cast<HWND>(main_window_->Handle()) : nullptr;
-    MessageBoxW(owner, Wide(text), Wide(caption), MB_OK | icon);
+    const UINT style = icon == MessageBoxIcon::kStop ? MB_ICONSTOP : 0;
+    MessageBoxW(owner, Wide(text), Wide(caption), MB_OK | style);
   }
 
-  std::unique_ptr<UserInterface> console_;
   std::unique_ptr<Win32MainWindow> main_window_;
   bool close_requested_ = false;
 };

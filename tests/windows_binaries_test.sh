@@ -11,8 +11,8 @@
 set -euo pipefail
 root="$1"
 top=$(cd "$(dirname "$0")/.." && pwd)
-entries=$(sed -n 's/^ *X(\([a-z_0-9]*\)).*/\1/p' "$top/db/client_functions.h")
-[ -n "$entries" ] || { echo "no entry points found in db/client_functions.h"; exit 1; }
+entries=$(sed -n 's/^ *X(\([a-z_0-9]*\)).*/\1/p' "$top/db/client_entry_points.h")
+[ -n "$entries" ] || { echo "no entry points found in db/client_entry_points.h"; exit 1; }
 
 failed=0
 fail() { echo "FAIL: $*"; failed=1; }

@@ -10,28 +10,12 @@
 #include <stddef.h>
 #include <stdint.h>
 
-// Every forwarded entry point, in the order of the Unix part's call table.
+#include "db/client_entry_points.h"
+
+// Every forwarded entry point, in the order of the Unix part's call table:
+// those the program binds, and the one the proof calls besides.
 #define GDS32_FORWARDED_CALLS(X) \
-  X(isc_attach_database)         \
-  X(isc_database_info)           \
-  X(isc_detach_database)         \
-  X(isc_start_multiple)          \
-  X(isc_commit_transaction)      \
-  X(isc_rollback_transaction)    \
-  X(isc_sqlcode)                 \
-  X(fb_interpret)                \
-  X(isc_vax_integer)             \
-  X(isc_dsql_alloc_statement2)   \
-  X(isc_dsql_prepare)            \
-  X(isc_dsql_sql_info)           \
-  X(isc_dsql_describe_bind)      \
-  X(isc_dsql_describe)           \
-  X(isc_dsql_execute2)           \
-  X(isc_dsql_fetch)              \
-  X(isc_dsql_free_statement)     \
-  X(isc_decode_sql_date)         \
-  X(isc_decode_sql_time)         \
-  X(isc_decode_date)             \
+  ETYKIETY_CLIENT_FUNCTIONS(X)   \
   X(fb_cancel_operation)
 
 /// Index of an entry point in the Unix part's call table.
