@@ -12,7 +12,7 @@
 #include "platform/ansi_code_page.h"
 #include "platform/settings.h"
 #include "platform/termination.h"
-#include "platform/utf.h"
+#include "text/utf.h"
 
 TfmDrukEtykZlec* fmDrukEtykZlec = nullptr;
 
@@ -93,9 +93,11 @@ void TfmDrukEtykZlec::BitBtn2Click() {
   SaveLabelFile(Memo1, destination);
   DisconnectDatabase(IBDatabaseMERO);
   IBTransactionMERO.MakeInactive();
-  job_completed_ = true;
+  // From here on the process ends with status 0, in order or by force.
   SetForcedEndStatus(kExitJobCompleted);
   ui_.CloseMainWindow();
 }
+
+bool TfmDrukEtykZlec::JobCompleted() const { return ForcedEndStatus() == kExitJobCompleted; }
 
 void TfmDrukEtykZlec::BitBtn1Click() { ui_.CloseMainWindow(); }

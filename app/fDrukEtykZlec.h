@@ -8,9 +8,9 @@
 #include "db/transaction.h"
 #include "export/cyrillic_recovery.h"
 #include "export/line_buffer.h"
-#include "platform/code_page.h"
+#include "text/code_page.h"
 #include "platform/format_settings.h"
-#include "platform/user_interface.h"
+#include "ui/user_interface.h"
 
 /// The main window and its members. The window owns every member: all are
 /// created with it and destroyed with it, the query before its transaction,
@@ -34,7 +34,7 @@ class TfmDrukEtykZlec {
   void BitBtn2Click();
 
   /// True once the job sequence has run to its end.
-  bool JobCompleted() const { return job_completed_; }
+  bool JobCompleted() const;
 
  private:
   void RunJob();
@@ -54,9 +54,6 @@ class TfmDrukEtykZlec {
   Query IBQuery1;
   LineBuffer Memo1;
   TextBuffer Memo2;
-
- private:
-  bool job_completed_ = false;
 };
 
 /// The one main window, while the message loop runs.

@@ -10,11 +10,11 @@
 #include "app/unit1.h"
 #include "db/client_library.h"
 #include "platform/command_line.h"
-#include "platform/failure.h"
+#include "text/failure.h"
 #include "platform/program_file.h"
 #include "platform/standard_streams.h"
 #include "platform/termination.h"
-#include "platform/utf.h"
+#include "text/utf.h"
 
 namespace {
 

@@ -9,9 +9,9 @@
 #include "db/client_library.h"
 #include "db/connect_to_database.h"
 #include "db/open_label_query.h"
-#include "platform/code_page.h"
-#include "platform/user_interface.h"
-#include "platform/utf.h"
+#include "text/code_page.h"
+#include "ui/user_interface.h"
+#include "text/utf.h"
 
 int main(int argc, char** argv) {
   if (argc < 4) {

@@ -10,9 +10,9 @@
 
 #include "export/cyrillic_recovery.h"
 #include "export/value_formatting.h"
-#include "platform/code_page.h"
+#include "text/code_page.h"
 #include "platform/file.h"
-#include "platform/utf.h"
+#include "text/utf.h"
 
 namespace {
 

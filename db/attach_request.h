@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/code_page.h"
+#include "text/code_page.h"
 
 /// The attach request (the client API's database parameter block) of a
 /// connection's parameter list, lines in order: the version byte 1, then for

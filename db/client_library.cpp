@@ -4,9 +4,9 @@
 
 #include "db/client_functions.h"
 #include "db/database_error.h"
-#include "platform/failure.h"
+#include "text/failure.h"
 #include "platform/settings.h"
-#include "platform/utf.h"
+#include "text/utf.h"
 
 std::string ClientLibrary::ConfiguredName() {
   if (auto setting = ReadSetting("ETYKIETY_CLIENT_LIBRARY")) return *setting;

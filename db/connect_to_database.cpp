@@ -2,8 +2,8 @@
 
 #include <exception>
 
-#include "platform/failure.h"
-#include "platform/utf.h"
+#include "text/failure.h"
+#include "text/utf.h"
 
 bool ConnectToDatabase(Database& database, Transaction& transaction, UserInterface& ui,
                        const std::u16string& caption, const std::u16string& host,

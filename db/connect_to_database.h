@@ -4,7 +4,7 @@
 
 #include "db/database.h"
 #include "db/transaction.h"
-#include "platform/user_interface.h"
+#include "ui/user_interface.h"
 
 /// Attaches `database` as host ":" path with the login, the password and, for
 /// every login but exactly "SYSDBA", the role (or "ADMINISTRATOR" when the role

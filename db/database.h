@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "db/client_library.h"
-#include "platform/code_page.h"
+#include "text/code_page.h"
 
 class Query;
 class Transaction;

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/failure.h"
+#include "text/failure.h"
 
 /// An error the database server (or the client library on its behalf) reported
 /// through a status vector. The message is the interpreted status texts.

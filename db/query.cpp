@@ -2,20 +2,18 @@
 
 #include <algorithm>
 #include <array>
-#include <cmath>
 #include <cstdint>
 #include <cstring>
-#include <ctime>
 #include <new>
 #include <utility>
 
 #include "db/client_functions.h"
 #include "db/database.h"
 #include "db/database_error.h"
+#include "db/field_value.h"
 #include "db/field_mapping.h"
 #include "db/ignore_case.h"
 #include "db/info_reply.h"
-#include "db/integer_text.h"
 #include "db/number_text.h"
 #include "db/sql_name.h"
 #include "db/status_vector.h"
@@ -56,67 +54,6 @@ class SqlDescriptor {
   std::unique_ptr<std::byte[]> storage_;
   XSQLDA* descriptor_ = nullptr;
 };
-
-// Days from 1 March of year 0 style civil counting (proleptic Gregorian).
-constexpr int64_t DaysFromCivil(int64_t year, int64_t month, int64_t day) {
-  year -= month <= 2 ? 1 : 0;
-  const int64_t era = (year >= 0 ? year : year - 399) / 400;
-  const int64_t year_of_era = year - era * 400;
-  const int64_t day_of_year = (153 * (month + (month > 2 ? -3 : 9)) + 2) / 5 + day - 1;
-  const int64_t day_of_era = year_of_era * 365 + year_of_era / 4 - year_of_era / 100 + day_of_year;
-  return era * 146097 + day_of_era;
-}
-
-double DaySerial(const std::tm& parts) {
-  constexpr int64_t kEpoch = DaysFromCivil(1899, 12, 30);
-  return static_cast<double>(DaysFromCivil(parts.tm_year + 1900LL, parts.tm_mon + 1LL, parts.tm_mday) -
-                             kEpoch);
-}
-
-double TimeFraction(const std::tm& parts) {
-  return (parts.tm_hour * 3600.0 + parts.tm_min * 60.0 + parts.tm_sec) / 86400.0;
-}
-
-// Before 30 December 1899 the day counts down while the time still adds.
-double CombineDateTime(double day, double time) { return day >= 0 ? day + time : day - time; }
-
-double RoundHalfEven(double value) {
-  const double floor = std::floor(value);
-  const double fraction = value - floor;
-  if (fraction > 0.5) return floor + 1;
-  if (fraction < 0.5) return floor;
-  return std::fmod(floor, 2.0) == 0 ? floor : floor + 1;
-}
-
-int64_t DivideHalfEven(int64_t value, int64_t divisor) {
-  int64_t quotient = value / divisor;
-  const int64_t remainder = value % divisor;
-  const int64_t twice = 2 * (remainder < 0 ? -remainder : remainder);
-  if (twice > divisor || (twice == divisor && quotient % 2 != 0)) quotient += value < 0 ? -1 : 1;
-  return quotient;
-}
-
-// 10^0 to 10^18: every power a scale of the 64-bit integer storage needs.
-constexpr auto kPowersOfTen = [] {
-  std::array<int64_t, 19> powers{};
-  powers[0] = 1;
-  for (size_t i = 1; i < powers.size(); ++i) powers[i] = powers[i - 1] * 10;
-  return powers;
-}();
-
-int64_t PowerOfTen(int exponent) { return kPowersOfTen[static_cast<size_t>(exponent)]; }
-
-// A double rounded to a 64-bit integer, halves to even.
-int64_t RoundToInt64(double value) {
-  const double rounded = RoundHalfEven(value);
-  // 2^63 is the first double outside the range.
-  if (!(rounded >= -9223372036854775808.0 && rounded < 9223372036854775808.0)) {
-    throw ConversionError(u"Invalid floating point operation");
-  }
-  return static_cast<int64_t>(rounded);
-}
-
-int32_t Low32Bits(int64_t value) { return static_cast<int32_t>(static_cast<uint32_t>(value)); }
 
 // A named parameter ":NAME" may also start with "_".
 bool IsParameterNameStart(char16_t c) { return IsAsciiLetter(c) || c == u'_'; }
@@ -455,175 +392,19 @@ void Query::Next() {
 
 bool Query::Eof() const { return eof_; }
 
-bool Query::IsNull(int field) const {
-  return current_row_ == nullptr || rows_.IsNull(current_row_, field);
-}
-
-int64_t Query::StoredInteger(int field) const {
-  const std::byte* at = rows_.Fixed(current_row_, field);
-  switch (access_[static_cast<size_t>(field)].sql_type) {
-    case SQL_SHORT:
-      return Load<int16_t>(at);
-    case SQL_LONG:
-      return Load<int32_t>(at);
-    default:
-      return Load<int64_t>(at);
-  }
-}
-
-double Query::FloatValue(int field) const {
-  const FieldAccess& access = access_[static_cast<size_t>(field)];
-  const std::byte* at = rows_.Fixed(current_row_, field);
-  switch (access.sql_type) {
-    case SQL_FLOAT:
-      return Load<float>(at);
-    case SQL_DOUBLE:
-      return Load<double>(at);
-    default:  // a scaled integer that dialect 1 shows as a float
-      return static_cast<double>(StoredInteger(field)) /
-             static_cast<double>(PowerOfTen(-access.scale));
-  }
-}
-
-DateTimeValue Query::DateTimeOf(int field) const {
-  const ClientFunctions& api = database_.Library().Functions();
-  const std::byte* at = rows_.Fixed(current_row_, field);
-  std::tm parts{};
-  switch (access_[static_cast<size_t>(field)].sql_type) {
-    case SQL_TYPE_DATE: {
-      const auto date = Load<ISC_DATE>(at);
-      api.isc_decode_sql_date(&date, &parts);
-      return DaySerial(parts);
-    }
-    case SQL_TYPE_TIME: {
-      const auto time = Load<ISC_TIME>(at);
-      api.isc_decode_sql_time(&time, &parts);
-      return TimeFraction(parts);
-    }
-    default: {
-      const auto stamp = Load<ISC_QUAD>(at);
-      api.isc_decode_date(&stamp, &parts);
-      return CombineDateTime(DaySerial(parts), TimeFraction(parts));
-    }
-  }
-}
-
-void Query::RaiseAccessError(int field, std::u16string_view type) const {
-  throw ClientError(u"Cannot access field '" + fields_[static_cast<size_t>(field)].name +
-                    u"' as type " + std::u16string(type));
-}
-
-void Query::AppendText(int field, std::u16string& out) const {
-  if (IsNull(field)) return;
-  // One byte is one character of the connection's code page; a CHAR value was
-  // stored without its trailing blanks and gets them back here.
-  const FieldInfo& info = fields_[static_cast<size_t>(field)];
-  const auto size = static_cast<size_t>(info.size);
-  const std::string_view bytes = rows_.Text(current_row_, field).substr(0, size);
-  database_.TextCodePage().DecodeAppend(bytes, out);
-  if (info.fixed_length && bytes.size() < size) out.append(size - bytes.size(), u' ');
-}
-
-std::u16string Query::StringOf(int field) const {
-  std::u16string text;
-  switch (fields_[static_cast<size_t>(field)].type) {
-    case FieldType::ftWideString:
-      AppendText(field, text);
-      return text;
-    case FieldType::ftSmallint:
-    case FieldType::ftInteger:
-    case FieldType::ftLargeint:
-      return IsNull(field) ? text : IntegerText(StoredInteger(field));
-    case FieldType::ftBCD:
-    case FieldType::ftFMTBcd:
-      return IsNull(field) ? text
-                           : ScaledIntegerText(StoredInteger(field),
-                                               access_[static_cast<size_t>(field)].scale);
-    case FieldType::ftFloat:
-      return IsNull(field) ? text : FloatText(FloatValue(field));
-    case FieldType::ftBoolean:
-      if (IsNull(field)) return text;
-      return *rows_.Fixed(current_row_, field) != std::byte{0} ? u"True" : u"False";
-    default:
-      RaiseAccessError(field, u"String");
-  }
-}
-
-int64_t Query::TenThousandths(int field) const {
-  // Scale 0 to -4 becomes ten-thousandths exactly.
-  const int64_t value = StoredInteger(field);
-  const int64_t factor = PowerOfTen(4 + access_[static_cast<size_t>(field)].scale);
-  if (value > INT64_MAX / factor || value < INT64_MIN / factor) {
-    throw ConversionError(u"BCD overflow");
-  }
-  return value * factor;
-}
-
-void Query::AppendString(int field, std::u16string& out) const {
+FieldValue Query::ValueOf(int field) const {
   CheckField(field);
-  if (fields_[static_cast<size_t>(field)].type == FieldType::ftWideString) {
-    AppendText(field, out);
-  } else {
-    out += StringOf(field);
-  }
+  const auto index = static_cast<size_t>(field);
+  return FieldValue(fields_[index], access_[index], rows_, current_row_, field,
+                    database_.Library().Functions(), database_.TextCodePage());
 }
 
-std::u16string Query::AsString(int field) const {
-  CheckField(field);
-  return StringOf(field);
-}
+void Query::AppendString(int field, std::u16string& out) const { ValueOf(field).AppendString(out); }
 
-int32_t Query::AsInteger(int field) const {
-  CheckField(field);
-  switch (fields_[static_cast<size_t>(field)].type) {
-    case FieldType::ftWideString:
-      return TextToInteger(StringOf(field));
-    case FieldType::ftSmallint:
-    case FieldType::ftInteger:
-    case FieldType::ftLargeint:
-      return IsNull(field) ? 0 : Low32Bits(StoredInteger(field));
-    case FieldType::ftBCD:
-      return IsNull(field) ? 0 : Low32Bits(DivideHalfEven(TenThousandths(field), 10000));
-    case FieldType::ftFMTBcd:
-      return IsNull(field) ? 0
-                           : Low32Bits(DivideHalfEven(
-                                 StoredInteger(field),
-                                 PowerOfTen(-access_[static_cast<size_t>(field)].scale)));
-    case FieldType::ftFloat:
-      return IsNull(field) ? 0 : Low32Bits(RoundToInt64(FloatValue(field)));
-    default:
-      RaiseAccessError(field, u"Integer");
-  }
-}
+std::u16string Query::AsString(int field) const { return ValueOf(field).AsString(); }
 
-CurrencyValue Query::AsCurrency(int field) const {
-  CheckField(field);
-  switch (fields_[static_cast<size_t>(field)].type) {
-    case FieldType::ftSmallint:
-    case FieldType::ftInteger:
-    case FieldType::ftLargeint:
-    case FieldType::ftBCD:
-      return IsNull(field) ? 0 : TenThousandths(field);
-    case FieldType::ftFMTBcd: {
-      if (IsNull(field)) return 0;
-      const int scale = access_[static_cast<size_t>(field)].scale;
-      return DivideHalfEven(StoredInteger(field), PowerOfTen(-scale - 4));
-    }
-    case FieldType::ftFloat:
-      return IsNull(field) ? 0 : RoundToInt64(FloatValue(field) * 10000.0);
-    default:
-      RaiseAccessError(field, u"Currency");
-  }
-}
+int32_t Query::AsInteger(int field) const { return ValueOf(field).AsInteger(); }
 
-DateTimeValue Query::AsDateTime(int field) const {
-  CheckField(field);
-  switch (fields_[static_cast<size_t>(field)].type) {
-    case FieldType::ftDate:
-    case FieldType::ftTime:
-    case FieldType::ftDateTime:
-      return IsNull(field) ? 0.0 : DateTimeOf(field);
-    default:
-      RaiseAccessError(field, u"DateTime");
-  }
-}
+CurrencyValue Query::AsCurrency(int field) const { return ValueOf(field).AsCurrency(); }
+
+DateTimeValue Query::AsDateTime(int field) const { return ValueOf(field).AsDateTime(); }

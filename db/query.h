@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "db/field_value.h"
 #include "db/row_source.h"
 #include "db/row_store.h"
 
@@ -76,26 +77,14 @@ class Query final : public RowSource {
     std::u16string name;
     std::optional<int32_t> value;
   };
-  // Where a field's value is and how to read it.
-  struct FieldAccess {
-    int sql_type = 0;
-    int scale = 0;
-  };
 
   void Prepare();
   void CheckOpen() const;
   void CheckField(int field) const;
-  bool IsNull(int field) const;
   bool FetchRow();
   void MoveTo(size_t row);
-  int64_t StoredInteger(int field) const;
-  // The value accessors' work once the field is checked.
-  void AppendText(int field, std::u16string& out) const;  // a text field; nothing for NULL
-  std::u16string StringOf(int field) const;
-  int64_t TenThousandths(int field) const;  // a non-NULL integer or BCD field
-  double FloatValue(int field) const;
-  DateTimeValue DateTimeOf(int field) const;
-  [[noreturn]] void RaiseAccessError(int field, std::u16string_view type) const;
+  // The current row's value of a checked field, for the value accessors.
+  FieldValue ValueOf(int field) const;
 
   Database& database_;
   Transaction& transaction_;

@@ -6,7 +6,7 @@
 
 #include "db/client_functions.h"
 #include "db/database_error.h"
-#include "platform/code_page.h"
+#include "text/code_page.h"
 
 /// The status vector of one client call.
 class StatusVector {

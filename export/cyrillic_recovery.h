@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/code_page.h"
+#include "text/code_page.h"
 
 /// The text buffer that stands in for the hidden memo Memo2: one text, replaced
 /// whole by each recoding.

@@ -8,7 +8,7 @@
 
 #include "export/decimal_text.h"
 #include "export/value_formatting.h"
-#include "platform/failure.h"
+#include "text/failure.h"
 #include "platform/file.h"
 #include "platform/termination.h"
 

@@ -5,9 +5,9 @@
 #include "db/row_source.h"
 #include "export/cyrillic_recovery.h"
 #include "export/line_buffer.h"
-#include "platform/code_page.h"
+#include "text/code_page.h"
 #include "platform/format_settings.h"
-#include "platform/user_interface.h"
+#include "ui/user_interface.h"
 
 /// What an export works with besides the row source: the ANSI code page, the
 /// format settings, the user interface for the busy cursor, and the two hidden

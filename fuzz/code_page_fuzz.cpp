@@ -8,7 +8,7 @@
 #include <string>
 
 #include "fuzz/fuzz_input.h"
-#include "platform/code_page.h"
+#include "text/code_page.h"
 
 namespace {
 

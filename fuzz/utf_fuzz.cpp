@@ -11,7 +11,7 @@
 #include <string>
 
 #include "fuzz/fuzz_input.h"
-#include "platform/utf.h"
+#include "text/utf.h"
 
 namespace {
 

@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "platform/code_page_tables.h"
-#include "platform/failure.h"
-#include "platform/utf.h"
+#include "text/code_page_tables.h"
+#include "text/failure.h"
+#include "text/utf.h"
 
 namespace {
 

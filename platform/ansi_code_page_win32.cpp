@@ -3,10 +3,10 @@
 #include <string>
 
 #include "platform/ansi_code_page.h"
-#include "platform/code_page_tables.h"
-#include "platform/failure.h"
+#include "text/code_page_tables.h"
+#include "text/failure.h"
 #include "platform/settings.h"
-#include "platform/utf.h"
+#include "text/utf.h"
 
 int AnsiCodePageNumber() {
   if (auto setting = ReadSetting("ETYKIETY_ANSI_CODEPAGE")) {

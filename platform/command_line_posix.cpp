@@ -1,7 +1,7 @@
 #include <cstring>
 
 #include "platform/command_line.h"
-#include "platform/utf.h"
+#include "text/utf.h"
 
 std::vector<std::u16string> ProcessCommandLineWords(int argc, char** argv) {
   std::vector<std::u16string> words;

@@ -2,8 +2,8 @@
 
 #include <dlfcn.h>
 
-#include "platform/failure.h"
-#include "platform/utf.h"
+#include "text/failure.h"
+#include "text/utf.h"
 
 namespace {
 

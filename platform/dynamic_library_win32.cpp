@@ -2,9 +2,9 @@
 
 #include <windows.h>
 
-#include "platform/failure.h"
+#include "text/failure.h"
 #include "platform/system_error_text_win32.h"
-#include "platform/utf.h"
+#include "text/utf.h"
 #include "platform/wide_string_win32.h"
 
 DynamicLibrary::DynamicLibrary(const std::string& name) : name_(name) {

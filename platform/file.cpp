@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "platform/failure.h"
+#include "text/failure.h"
 
 // The parts of OutputFile that are the same on every system; Open, Write and
 // Release are each system's own.

@@ -8,8 +8,8 @@
 #include <utility>
 #include <vector>
 
-#include "platform/failure.h"
-#include "platform/utf.h"
+#include "text/failure.h"
+#include "text/utf.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/failure.h"
+#include "text/failure.h"
 #include "platform/file_handle_win32.h"
 #include "platform/system_error_text_win32.h"
 #include "platform/wide_string_win32.h"

@@ -9,7 +9,7 @@
 
 #include "platform/format_settings_patterns.h"
 #include "platform/locale_name_posix.h"
-#include "platform/utf.h"
+#include "text/utf.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include "platform/format_settings.h"
 #include "platform/format_settings_patterns.h"
-#include "platform/utf.h"
+#include "text/utf.h"
 #include "platform/wide_string_win32.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <array>
 
 #include "platform/program_file.h"
-#include "platform/utf.h"
+#include "text/utf.h"
 
 std::u16string ProgramFilePath(const char* argv0) {
   std::array<char, 4096> buffer{};

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "platform/program_file.h"
-#include "platform/utf.h"
+#include "text/utf.h"
 #include "platform/wide_string_win32.h"
 
 std::u16string ProgramFilePath(const char* argv0) {

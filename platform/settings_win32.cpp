@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "platform/utf.h"
+#include "text/utf.h"
 #include "platform/wide_string_win32.h"
 
 std::optional<std::string> ReadSetting(const char* name) {

@@ -2,7 +2,7 @@
 
 #include <windows.h>
 
-#include "platform/utf.h"
+#include "text/utf.h"
 #include "platform/wide_string_win32.h"
 
 std::u16string SystemErrorText(unsigned long error) {

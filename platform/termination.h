@@ -38,8 +38,10 @@ void ThrowIfTerminationRequested();
 void RequestTermination(const std::u16string& text);
 
 /// The status a forced end exits with: 2 (the job failed) until the job has
-/// completed.
+/// completed. The one record of whether it has.
 void SetForcedEndStatus(int status) noexcept;
+/// The status set last; safe in a signal handler.
+int ForcedEndStatus() noexcept;
 
 /// The file a forced end leaves empty (the label file while it is being
 /// written); an empty path sets none.

@@ -9,8 +9,7 @@
 #include <cerrno>
 #include <string>
 
-#include "platform/failure.h"
-#include "platform/utf.h"
+#include "text/utf.h"
 
 namespace {
 
@@ -28,9 +27,8 @@ constexpr int kForcedEndSignal = SIGALRM;
 // The request's value besides the signal numbers.
 constexpr int kProgramRequest = -1;
 
-// The first request; the forced end's status. Lock-free, so handlers may use them.
+// The first request. Lock-free, so handlers may use it.
 std::atomic<int> request{0};
-std::atomic<int> forced_end_status{2};
 static_assert(std::atomic<int>::is_always_lock_free);
 
 // What the forced end writes and empties, prepared outside any handler. The
@@ -118,7 +116,7 @@ void OnForcedEnd(int) {
       if (kTerminationSignals[i].number == value) WriteAll(STDERR_FILENO, signal_lines[i]);
     }
   }
-  _exit(forced_end_status.load());
+  _exit(ForcedEndStatus());
 }
 
 void MakeForcedEndTimer() {
@@ -178,10 +176,6 @@ std::u16string TerminationText() {
   return u"";
 }
 
-void ThrowIfTerminationRequested() {
-  if (TerminationRequested()) throw Failure(TerminationText());
-}
-
 void RequestTermination(const std::u16string& text) {
   if (TerminationRequested()) return;
   {
@@ -191,8 +185,6 @@ void RequestTermination(const std::u16string& text) {
   }
   Claim(kProgramRequest);
 }
-
-void SetForcedEndStatus(int status) noexcept { forced_end_status.store(status); }
 
 void SetForcedEndFile(const std::u16string& path) {
   // The file's name as OutputFile opens it, bytes outside UTF-8 kept.

@@ -4,24 +4,21 @@
 #include <iterator>
 #include <string>
 
-#include "platform/failure.h"
 #include "platform/termination.h"
-#include "platform/utf.h"
+#include "text/utf.h"
 #include "platform/wide_string_win32.h"
 
 // A GUI program, as this one is, has no console and so gets no console control
 // events; Windows asks it to end with WM_QUERYENDSESSION and WM_ENDSESSION,
 // which the main window turns into RequestTermination. Those arrive while the
 // main thread waits for messages (in a box or in the window that stays), not
-// while it writes a file. The request is recorded, the box the main thread
-// waits in is closed and its message wait woken, and the job fails at its next
-// step; a thread of its own ends the process by force after
-// kForcedEndDelayMs.
+// while it writes a file. The request is recorded (the main window then closes
+// the box the main thread waits in), and the job fails at its next step; a
+// thread of its own ends the process by force after kForcedEndDelayMs.
 
 namespace {
 
 std::atomic<bool> requested{false};
-std::atomic<int> forced_end_status{2};
 
 // Written by the main thread only, while `updating` is set; the forced end
 // reads them with the main thread stopped and `updating` clear. Everything
@@ -33,7 +30,6 @@ std::u16string request_text;
 std::string request_line;  // "<caption>: error: <text>" CR LF, UTF-8
 std::u16string forced_end_file;
 
-DWORD main_thread_id = 0;
 HANDLE main_thread = nullptr;
 
 class Updating {
@@ -43,16 +39,6 @@ class Updating {
   Updating(const Updating&) = delete;
   Updating& operator=(const Updating&) = delete;
 };
-
-// A box with one OK ends as if OK were pressed.
-BOOL CALLBACK CloseBox(HWND window, LPARAM) {
-  wchar_t name[16] = {};
-  if (GetClassNameW(window, name, static_cast<int>(std::size(name))) > 0 &&
-      std::wstring_view(name) == L"#32770") {
-    PostMessageW(window, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
-  }
-  return TRUE;
-}
 
 // Stops the main thread where it stands outside an update of the forced
 // end's data. SuspendThread only asks; GetThreadContext returns once the
@@ -86,7 +72,7 @@ DWORD WINAPI ForcedEndAfterDelay(void*) {
     WriteFile(error, request_line.data(), static_cast<DWORD>(request_line.size()), &written,
               nullptr);
   }
-  TerminateProcess(GetCurrentProcess(), static_cast<UINT>(forced_end_status.load()));
+  TerminateProcess(GetCurrentProcess(), static_cast<UINT>(ForcedEndStatus()));
   return 0;
 }
 
@@ -97,7 +83,6 @@ void InstallTerminationHandlers(const std::u16string& caption) {
     Updating guard;
     caption_text = caption;
   }
-  main_thread_id = GetCurrentThreadId();
   DuplicateHandle(GetCurrentProcess(), GetCurrentThread(), GetCurrentProcess(), &main_thread,
                   THREAD_SUSPEND_RESUME | THREAD_GET_CONTEXT, FALSE, 0);
 }
@@ -109,10 +94,6 @@ bool TerminationRequested() noexcept { return requested.load(); }
 
 std::u16string TerminationText() { return TerminationRequested() ? request_text : u""; }
 
-void ThrowIfTerminationRequested() {
-  if (TerminationRequested()) throw Failure(TerminationText());
-}
-
 void RequestTermination(const std::u16string& text) {
   if (TerminationRequested()) return;
   {
@@ -121,15 +102,9 @@ void RequestTermination(const std::u16string& text) {
     request_line = ToUtf8(caption_text + u": error: " + text + u"\r\n");
   }
   requested.store(true);
-  if (main_thread_id != 0) {
-    EnumThreadWindows(main_thread_id, CloseBox, 0);
-    PostThreadMessageW(main_thread_id, WM_NULL, 0, 0);
-  }
   HANDLE timer = CreateThread(nullptr, 0, ForcedEndAfterDelay, nullptr, 0, nullptr);
   if (timer != nullptr) CloseHandle(timer);
 }
-
-void SetForcedEndStatus(int status) noexcept { forced_end_status.store(status); }
 
 void SetForcedEndFile(const std::u16string& path) {
   Updating guard;

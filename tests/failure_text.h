@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "platform/failure.h"
+#include "text/failure.h"
 
 /// The message of the Failure that `action` throws, or a test failure.
 template <typename Action>

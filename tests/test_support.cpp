@@ -18,7 +18,7 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "platform/utf.h"
+#include "text/utf.h"
 
 TempDir::TempDir() {
   std::string pattern = (std::filesystem::temp_directory_path() / "etykiety-test.XXXXXX").string();
@@ -275,6 +275,15 @@ std::string TestServer::Isql(const std::string& script, const std::string& datab
   const ProcessResult result = RunProgram(argv, {{"LC_ALL", "C"}, {"ISC_USER", ""}});
   EXPECT_EQ(result.exit_status, 0) << "isql-fb failed:\n" << result.out << result.err;
   return result.out + result.err;
+}
+
+std::string TestServer::CreateDatabase(const std::string& name, const std::string& script,
+                                       int dialect) {
+  const std::string path = Dir() + "/" + name + "_" + std::to_string(getpid()) + ".fdb";
+  Isql("SET SQL DIALECT " + std::to_string(dialect) + ";\nCREATE DATABASE '" + Host() + ":" +
+       path + "' USER 'SYSDBA' PASSWORD '" + Password() + "' DEFAULT CHARACTER SET NONE;\n" +
+       script);
+  return path;
 }
 
 std::u16string MissingFolderText() { return FromUtf8(std::strerror(ENOENT)); }

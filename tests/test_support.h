@@ -137,7 +137,23 @@ struct TestServer {
   /// POSIX only: runs SQL through isql-fb on the server as SYSDBA (database given in the
   /// script or by `database`); returns isql's output; fails the test on error.
   static std::string Isql(const std::string& script, const std::string& database = "");
+  /// POSIX only: creates a database of this test process's own, `name` and the
+  /// process id in Dir(), in SQL dialect `dialect` with no default character
+  /// set, and runs `script` in it; returns its server-side path.
+  static std::string CreateDatabase(const std::string& name, const std::string& script,
+                                    int dialect = 3);
 };
+
+/// A label source far longer than any test waits for: the procedure DUZO
+/// (NAZWA, ILE_ETYK), two million rows made by the server as they are fetched.
+inline constexpr char kManyRowsProcedure[] =
+    "SET TERM ^ ;\n"
+    "CREATE PROCEDURE DUZO RETURNS (NAZWA VARCHAR(20), ILE_ETYK INTEGER) AS\n"
+    "DECLARE I INTEGER = 0;\n"
+    "BEGIN WHILE (I < 2000000) DO BEGIN I = I + 1; NAZWA = 'wiersz ' || I; ILE_ETYK = 1;\n"
+    "SUSPEND; END END^\n"
+    "SET TERM ; ^\n"
+    "COMMIT;\n";
 
 /// The system's texts for the file failures the tests provoke: a folder on
 /// the path that does not exist, and a folder opened as a file.

@@ -8,7 +8,7 @@
 #include <stdexcept>
 
 #include "platform/system_error_text_win32.h"
-#include "platform/utf.h"
+#include "text/utf.h"
 #include "platform/wide_string_win32.h"
 #include "tests/test_support.h"
 

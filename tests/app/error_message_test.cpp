@@ -4,7 +4,7 @@
 
 #include <stdexcept>
 
-#include "platform/failure.h"
+#include "text/failure.h"
 
 namespace {
 

@@ -24,24 +24,10 @@ struct SignalCase {
 };
 constexpr SignalCase kSignals[] = {{SIGTERM, "SIGTERM"}, {SIGINT, "SIGINT"}, {SIGHUP, "SIGHUP"}};
 
-// A label source far longer than any test waits for: two million rows made
-// by the server as they are fetched.
-const char kManyRows[] =
-    "SET TERM ^ ;\n"
-    "CREATE PROCEDURE DUZO RETURNS (NAZWA VARCHAR(20), ILE_ETYK INTEGER) AS\n"
-    "DECLARE I INTEGER = 0;\n"
-    "BEGIN WHILE (I < 2000000) DO BEGIN I = I + 1; NAZWA = 'wiersz ' || I; ILE_ETYK = 1;\n"
-    "SUSPEND; END END^\n"
-    "SET TERM ; ^\n"
-    "COMMIT;\n";
-
 class JobTermination : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    database_ = TestServer::Dir() + "/termination_" + std::to_string(getpid()) + ".fdb";
-    TestServer::Isql("CREATE DATABASE '" + TestServer::Host() + ":" + database_ +
-                     "' USER 'SYSDBA' PASSWORD '" + TestServer::Password() +
-                     "' DEFAULT CHARACTER SET NONE;\n" + kManyRows);
+    database_ = TestServer::CreateDatabase("termination", kManyRowsProcedure);
   }
 
   std::unique_ptr<BackgroundProgram> Start(const std::string& host) const {

@@ -8,8 +8,8 @@
 #include <filesystem>
 #include <string>
 
-#include "platform/code_page.h"
-#include "platform/utf.h"
+#include "text/code_page.h"
+#include "text/utf.h"
 #include "tests/app/run_etykiety.h"
 #include "tests/test_support.h"
 
@@ -57,18 +57,12 @@ const std::u16string kLabelLines =
 class JobTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    const std::string id = std::to_string(getpid());
-    database_ = TestServer::Dir() + "/job3_" + id + ".fdb";
-    dialect1_ = TestServer::Dir() + "/job1_" + id + ".fdb";
-    TestServer::Isql("SET SQL DIALECT 3;\nCREATE DATABASE '" + TestServer::Host() + ":" +
-                     database_ + "' USER 'SYSDBA' PASSWORD '" + TestServer::Password() +
-                     "' DEFAULT CHARACTER SET NONE;\n" + kLabelRelation);
-    TestServer::Isql("SET SQL DIALECT 1;\nCREATE DATABASE '" + TestServer::Host() + ":" +
-                     dialect1_ + "' USER 'SYSDBA' PASSWORD '" + TestServer::Password() +
-                     "' DEFAULT CHARACTER SET NONE;\n"
-                     "CREATE TABLE STARA (D DATE, ILE_ETYK INTEGER);\n"
-                     "INSERT INTO STARA VALUES ('15-MAR-2024 08:05:09', 1);\n"
-                     "INSERT INTO STARA VALUES ('16-MAR-2024', 1);\nCOMMIT;\n");
+    database_ = TestServer::CreateDatabase("job3", kLabelRelation);
+    dialect1_ = TestServer::CreateDatabase("job1",
+                                           "CREATE TABLE STARA (D DATE, ILE_ETYK INTEGER);\n"
+                                           "INSERT INTO STARA VALUES ('15-MAR-2024 08:05:09', 1);\n"
+                                           "INSERT INTO STARA VALUES ('16-MAR-2024', 1);\nCOMMIT;\n",
+                                           1);
   }
 
   // Runs etykiety with the given arguments after the program name.

@@ -79,10 +79,7 @@ std::string OddRelations() {
 class OddDataTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    database_ = TestServer::Dir() + "/odd_" + std::to_string(getpid()) + ".fdb";
-    TestServer::Isql("CREATE DATABASE '" + TestServer::Host() + ":" + database_ +
-                     "' USER 'SYSDBA' PASSWORD '" + TestServer::Password() +
-                     "' DEFAULT CHARACTER SET NONE;\n" + OddRelations());
+    database_ = TestServer::CreateDatabase("odd", OddRelations());
   }
 
   // Runs the job on `relation`; expects it to complete and returns the label

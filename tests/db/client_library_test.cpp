@@ -6,7 +6,7 @@
 #include <string>
 
 #include "db/database_error.h"
-#include "platform/utf.h"
+#include "text/utf.h"
 #include "tests/test_support.h"
 
 namespace {

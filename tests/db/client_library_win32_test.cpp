@@ -10,7 +10,7 @@
 
 #include "db/database_error.h"
 #include "platform/system_error_text_win32.h"
-#include "platform/utf.h"
+#include "text/utf.h"
 #include "tests/test_support.h"
 
 namespace {

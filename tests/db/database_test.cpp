@@ -9,7 +9,7 @@
 #include "db/database_error.h"
 #include "db/open_label_query.h"
 #include "db/transaction.h"
-#include "platform/utf.h"
+#include "text/utf.h"
 #include "tests/db/db_fixture.h"
 #include "tests/test_support.h"
 

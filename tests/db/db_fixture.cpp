@@ -6,7 +6,7 @@
 #include <unistd.h>
 
 #include "db/connect_to_database.h"
-#include "platform/utf.h"
+#include "text/utf.h"
 #include "tests/test_support.h"
 
 namespace {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <memory>
 #include <string>
 #include <utility>
@@ -7,10 +9,12 @@
 
 #include "db/client_library.h"
 #include "db/database.h"
+#include "db/open_label_query.h"
 #include "db/query.h"
 #include "db/transaction.h"
-#include "platform/code_page.h"
-#include "platform/user_interface.h"
+#include "text/code_page.h"
+#include "text/failure.h"
+#include "ui/user_interface.h"
 
 /// The fixture databases on the test server, built once per server run (the
 /// first test process to get the lock builds them, the others reuse them).
@@ -62,3 +66,32 @@ struct DatabaseMembers {
   Query IBQuery1;
   RecordingUserInterface ui;
 };
+
+/// The label data query on the fixture databases.
+class QueryTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { EnsureFixtureDatabases(); }
+  const std::string& Dialect3() { return EnsureFixtureDatabases().dialect3; }
+  const std::string& Dialect1() { return EnsureFixtureDatabases().dialect1; }
+
+  // Connected as SYSDBA to the dialect-3 database, with `code` opened.
+  void Open(const std::u16string& code, const std::u16string& package = u"") {
+    db_.ConnectAsSysdba(Dialect3());
+    OpenLabelQuery(q(), code, package);
+  }
+  Query& q() { return db_.IBQuery1; }
+  int F(const char16_t* name) { return q().FieldByName(name); }
+
+  DatabaseMembers db_;
+};
+
+/// The message of the Failure that `action` throws.
+template <class Action>
+std::u16string MessageOf(const Action& action) {
+  try {
+    action();
+  } catch (const Failure& failure) {
+    return failure.Message();
+  }
+  return u"(no failure)";
+}

@@ -4,9 +4,9 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/failure.h"
+#include "text/failure.h"
 #include "platform/file.h"
-#include "platform/utf.h"
+#include "text/utf.h"
 #include "tests/test_support.h"
 
 namespace {

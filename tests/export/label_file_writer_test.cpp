@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/failure.h"
+#include "text/failure.h"
 #include "platform/file.h"
-#include "platform/utf.h"
+#include "text/utf.h"
 #include "tests/export/memory_row_source.h"
 #include "tests/test_support.h"
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "db/row_source.h"
-#include "platform/failure.h"
+#include "text/failure.h"
 
 /// A row source over rows kept in memory, for the logic above the database.
 /// A cell is NULL (monostate), a text, an integer or a double; dates are doubles.

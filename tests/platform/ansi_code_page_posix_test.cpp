@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/failure.h"
+#include "text/failure.h"
 #include "tests/test_support.h"
 
 namespace {

@@ -9,8 +9,8 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/code_page.h"
-#include "platform/failure.h"
+#include "text/code_page.h"
+#include "text/failure.h"
 #include "tests/test_support.h"
 
 namespace {

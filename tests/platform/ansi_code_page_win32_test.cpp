@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/ansi_code_page.h"
-#include "platform/failure.h"
+#include "text/failure.h"
 #include "tests/test_support.h"
 
 namespace {

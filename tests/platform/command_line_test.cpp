@@ -1,5 +1,5 @@
 #include "platform/command_line.h"
-#include "platform/utf.h"
+#include "text/utf.h"
 
 #include <gtest/gtest.h>
 

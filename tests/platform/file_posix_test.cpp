@@ -8,7 +8,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/utf.h"
+#include "text/utf.h"
 #include "tests/failure_text.h"
 #include "tests/test_support.h"
 

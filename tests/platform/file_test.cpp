@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/utf.h"
+#include "text/utf.h"
 #include "tests/test_support.h"
 
 namespace {

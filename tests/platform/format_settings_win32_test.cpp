@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/format_settings.h"
-#include "platform/utf.h"
+#include "text/utf.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 
 #include <cerrno>
 
-#include "platform/failure.h"
+#include "text/failure.h"
 #include "platform/file.h"
 
 namespace {

@@ -13,8 +13,8 @@
 #include <functional>
 #include <string>
 
-#include "platform/failure.h"
-#include "platform/utf.h"
+#include "text/failure.h"
+#include "text/utf.h"
 #include "tests/test_support.h"
 
 namespace {

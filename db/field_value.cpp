@@ -1,0 +1,231 @@
+#include "db/field_value.h"
+
+#include <array>
+#include <cmath>
+#include <cstring>
+#include <ctime>
+
+#include "db/client_functions.h"
+#include "db/database_error.h"
+#include "db/integer_text.h"
+#include "db/number_text.h"
+#include "text/code_page.h"
+
+namespace {
+
+template <class T>
+T Load(const std::byte* at) {
+  T value;
+  std::memcpy(&value, at, sizeof value);
+  return value;
+}
+
+// Days from 1 March of year 0 style civil counting (proleptic Gregorian).
+constexpr int64_t DaysFromCivil(int64_t year, int64_t month, int64_t day) {
+  year -= month <= 2 ? 1 : 0;
+  const int64_t era = (year >= 0 ? year : year - 399) / 400;
+  const int64_t year_of_era = year - era * 400;
+  const int64_t day_of_year = (153 * (month + (month > 2 ? -3 : 9)) + 2) / 5 + day - 1;
+  const int64_t day_of_era = year_of_era * 365 + year_of_era / 4 - year_of_era / 100 + day_of_year;
+  return era * 146097 + day_of_era;
+}
+
+double DaySerial(const std::tm& parts) {
+  constexpr int64_t kEpoch = DaysFromCivil(1899, 12, 30);
+  return static_cast<double>(DaysFromCivil(parts.tm_year + 1900LL, parts.tm_mon + 1LL, parts.tm_mday) -
+                             kEpoch);
+}
+
+double TimeFraction(const std::tm& parts) {
+  return (parts.tm_hour * 3600.0 + parts.tm_min * 60.0 + parts.tm_sec) / 86400.0;
+}
+
+// Before 30 December 1899 the day counts down while the time still adds.
+double CombineDateTime(double day, double time) { return day >= 0 ? day + time : day - time; }
+
+double RoundHalfEven(double value) {
+  const double floor = std::floor(value);
+  const double fraction = value - floor;
+  if (fraction > 0.5) return floor + 1;
+  if (fraction < 0.5) return floor;
+  return std::fmod(floor, 2.0) == 0 ? floor : floor + 1;
+}
+
+int64_t DivideHalfEven(int64_t value, int64_t divisor) {
+  int64_t quotient = value / divisor;
+  const int64_t remainder = value % divisor;
+  const int64_t twice = 2 * (remainder < 0 ? -remainder : remainder);
+  if (twice > divisor || (twice == divisor && quotient % 2 != 0)) quotient += value < 0 ? -1 : 1;
+  return quotient;
+}
+
+// 10^0 to 10^18: every power a scale of the 64-bit integer storage needs.
+constexpr auto kPowersOfTen = [] {
+  std::array<int64_t, 19> powers{};
+  powers[0] = 1;
+  for (size_t i = 1; i < powers.size(); ++i) powers[i] = powers[i - 1] * 10;
+  return powers;
+}();
+
+int64_t PowerOfTen(int exponent) { return kPowersOfTen[static_cast<size_t>(exponent)]; }
+
+// A double rounded to a 64-bit integer, halves to even.
+int64_t RoundToInt64(double value) {
+  const double rounded = RoundHalfEven(value);
+  // 2^63 is the first double outside the range.
+  if (!(rounded >= -9223372036854775808.0 && rounded < 9223372036854775808.0)) {
+    throw ConversionError(u"Invalid floating point operation");
+  }
+  return static_cast<int64_t>(rounded);
+}
+
+int32_t Low32Bits(int64_t value) { return static_cast<int32_t>(static_cast<uint32_t>(value)); }
+
+}  // namespace
+
+int64_t FieldValue::StoredInteger() const {
+  const std::byte* at = rows_.Fixed(row_, field_);
+  switch (access_.sql_type) {
+    case SQL_SHORT:
+      return Load<int16_t>(at);
+    case SQL_LONG:
+      return Load<int32_t>(at);
+    default:
+      return Load<int64_t>(at);
+  }
+}
+
+double FieldValue::FloatValue() const {
+  const std::byte* at = rows_.Fixed(row_, field_);
+  switch (access_.sql_type) {
+    case SQL_FLOAT:
+      return Load<float>(at);
+    case SQL_DOUBLE:
+      return Load<double>(at);
+    default:  // a scaled integer that dialect 1 shows as a float
+      return static_cast<double>(StoredInteger()) / static_cast<double>(PowerOfTen(-access_.scale));
+  }
+}
+
+DateTimeValue FieldValue::DateTimeOf() const {
+  const std::byte* at = rows_.Fixed(row_, field_);
+  std::tm parts{};
+  switch (access_.sql_type) {
+    case SQL_TYPE_DATE: {
+      const auto date = Load<ISC_DATE>(at);
+      api_.isc_decode_sql_date(&date, &parts);
+      return DaySerial(parts);
+    }
+    case SQL_TYPE_TIME: {
+      const auto time = Load<ISC_TIME>(at);
+      api_.isc_decode_sql_time(&time, &parts);
+      return TimeFraction(parts);
+    }
+    default: {
+      const auto stamp = Load<ISC_QUAD>(at);
+      api_.isc_decode_date(&stamp, &parts);
+      return CombineDateTime(DaySerial(parts), TimeFraction(parts));
+    }
+  }
+}
+
+void FieldValue::RaiseAccessError(std::u16string_view type) const {
+  throw ClientError(u"Cannot access field '" + info_.name + u"' as type " + std::u16string(type));
+}
+
+void FieldValue::AppendText(std::u16string& out) const {
+  if (IsNull()) return;
+  // One byte is one character of the connection's code page; a CHAR value was
+  // stored without its trailing blanks and gets them back here.
+  const auto size = static_cast<size_t>(info_.size);
+  const std::string_view bytes = rows_.Text(row_, field_).substr(0, size);
+  text_code_page_.DecodeAppend(bytes, out);
+  if (info_.fixed_length && bytes.size() < size) out.append(size - bytes.size(), u' ');
+}
+
+std::u16string FieldValue::AsString() const {
+  std::u16string text;
+  switch (info_.type) {
+    case FieldType::ftWideString:
+      AppendText(text);
+      return text;
+    case FieldType::ftSmallint:
+    case FieldType::ftInteger:
+    case FieldType::ftLargeint:
+      return IsNull() ? text : IntegerText(StoredInteger());
+    case FieldType::ftBCD:
+    case FieldType::ftFMTBcd:
+      return IsNull() ? text : ScaledIntegerText(StoredInteger(), access_.scale);
+    case FieldType::ftFloat:
+      return IsNull() ? text : FloatText(FloatValue());
+    case FieldType::ftBoolean:
+      if (IsNull()) return text;
+      return *rows_.Fixed(row_, field_) != std::byte{0} ? u"True" : u"False";
+    default:
+      RaiseAccessError(u"String");
+  }
+}
+
+void FieldValue::AppendString(std::u16string& out) const {
+  if (info_.type == FieldType::ftWideString) {
+    AppendText(out);
+  } else {
+    out += AsString();
+  }
+}
+
+int64_t FieldValue::TenThousandths() const {
+  // Scale 0 to -4 becomes ten-thousandths exactly.
+  const int64_t value = StoredInteger();
+  const int64_t factor = PowerOfTen(4 + access_.scale);
+  if (value > INT64_MAX / factor || value < INT64_MIN / factor) {
+    throw ConversionError(u"BCD overflow");
+  }
+  return value * factor;
+}
+
+int32_t FieldValue::AsInteger() const {
+  switch (info_.type) {
+    case FieldType::ftWideString:
+      return TextToInteger(AsString());
+    case FieldType::ftSmallint:
+    case FieldType::ftInteger:
+    case FieldType::ftLargeint:
+      return IsNull() ? 0 : Low32Bits(StoredInteger());
+    case FieldType::ftBCD:
+      return IsNull() ? 0 : Low32Bits(DivideHalfEven(TenThousandths(), 10000));
+    case FieldType::ftFMTBcd:
+      return IsNull() ? 0 : Low32Bits(DivideHalfEven(StoredInteger(), PowerOfTen(-access_.scale)));
+    case FieldType::ftFloat:
+      return IsNull() ? 0 : Low32Bits(RoundToInt64(FloatValue()));
+    default:
+      RaiseAccessError(u"Integer");
+  }
+}
+
+CurrencyValue FieldValue::AsCurrency() const {
+  switch (info_.type) {
+    case FieldType::ftSmallint:
+    case FieldType::ftInteger:
+    case FieldType::ftLargeint:
+    case FieldType::ftBCD:
+      return IsNull() ? 0 : TenThousandths();
+    case FieldType::ftFMTBcd:
+      return IsNull() ? 0 : DivideHalfEven(StoredInteger(), PowerOfTen(-access_.scale - 4));
+    case FieldType::ftFloat:
+      return IsNull() ? 0 : RoundToInt64(FloatValue() * 10000.0);
+    default:
+      RaiseAccessError(u"Currency");
+  }
+}
+
+DateTimeValue FieldValue::AsDateTime() const {
+  switch (info_.type) {
+    case FieldType::ftDate:
+    case FieldType::ftTime:
+    case FieldType::ftDateTime:
+      return IsNull() ? 0.0 : DateTimeOf();
+    default:
+      RaiseAccessError(u"DateTime");
+  }
+}

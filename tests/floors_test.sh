@@ -1,0 +1,36 @@
+#!/usr/bin/env bash
+# The program's folders are floors: each may include only its own headers and
+# those of the floors below it (app, export, db, ui, platform, text). Fails
+# with every include that reaches up or sideways, and with any system or
+# toolkit header in text/ or any window code in platform/.
+#   tests/floors_test.sh [SOURCE_DIR]
+set -u
+top=${1:-$(cd "$(dirname "$0")/.." && pwd)}
+cd "$top" || exit 2
+floors=(text platform ui db export app)
+status=0
+for ((i = 0; i < ${#floors[@]}; i++)); do
+  floor=${floors[i]}
+  allowed=("${floors[@]:0:i+1}")
+  while IFS= read -r line; do
+    file=${line%%:*}
+    target=$(sed -n 's/.*#include "\([a-z_]*\)\/.*/\1/p' <<<"${line#*:}")
+    [[ -z $target ]] && continue
+    ok=0
+    for a in "${allowed[@]}"; do [[ $target == "$a" ]] && ok=1; done
+    if [[ $ok == 0 ]]; then
+      echo "$file: $floor/ includes $target/: ${line#*:}"
+      status=1
+    fi
+  done < <(grep -Hn '#include "' "$floor"/*.h "$floor"/*.cpp 2>/dev/null)
+done
+# text/ is portable logic: no header of a system or of a toolkit.
+if grep -Hn '#include <\(windows\.h\|unistd\.h\|fcntl\.h\|dlfcn\.h\|sys/\|FL/\|X11/\)' text/* ; then
+  echo "text/ includes a system header"; status=1
+fi
+# Windows are the user interface's: no toolkit and no window call in platform/.
+if grep -HnE '#include <FL/|#include <X11/|\b(CreateWindowExW|MessageBoxW|EnumThreadWindows|PostMessageW|PostThreadMessageW|DialogBox)' platform/*; then
+  echo "platform/ holds window code"; status=1
+fi
+[[ $status == 0 ]] && echo "floors: every include reaches down"
+exit "$status"

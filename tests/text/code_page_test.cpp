@@ -1,0 +1,60 @@
+#include "text/code_page.h"
+
+#include <gtest/gtest.h>
+
+#include "text/failure.h"
+
+namespace {
+
+constexpr int kPages[] = {874, 1250, 1251, 1252, 1253, 1254, 1255, 1256, 1257, 1258};
+
+TEST(CodePage, AllBytesRoundTrip) {
+  std::string all;
+  for (unsigned byte = 0; byte < 256; ++byte) all += static_cast<char>(byte);
+  for (int number : kPages) {
+    SCOPED_TRACE(number);
+    const CodePage& page = CodePage::ForNumber(number);
+    const std::u16string text = page.Decode(all);
+    ASSERT_EQ(text.size(), 256u);
+    EXPECT_EQ(page.Encode(text), all);
+  }
+}
+
+TEST(CodePage, KnownBytesAndUnassignedOnes) {
+  const CodePage& cp1251 = CodePage::ForNumber(1251);
+  EXPECT_EQ(cp1251.Decode("\xC0\xE1\xE2"), u"\u0410\u0431\u0432");
+  EXPECT_EQ(cp1251.DecodeByte(0x98), u'\u0098');
+  const CodePage& cp1252 = CodePage::ForNumber(1252);
+  EXPECT_EQ(cp1252.DecodeByte(0x81), u'\u0081');
+  EXPECT_EQ(cp1252.DecodeByte(0x80), u'\u20AC');
+  EXPECT_EQ(CodePage::ForNumber(1250).Decode("\xB9\xEA"), u"\u0105\u0119");
+
+  std::u16string out = u"x";
+  cp1251.DecodeAppend("ab", out);
+  EXPECT_EQ(out, u"xab");
+  std::string bytes = "y";
+  cp1251.EncodeAppend(u"\u0410z", bytes);
+  EXPECT_EQ(bytes, "y\xC0z");
+}
+
+TEST(CodePage, MissingCharacterBecomesQuestionMark) {
+  // Polish letters are not in 1252, Cyrillic is not in 1250, and neither page
+  // holds a character outside the BMP: each code unit gives one "?".
+  EXPECT_EQ(CodePage::ForNumber(1252).Encode(u"Za\u017c\u00f3\u0142w"), "Za?\xF3?w");
+  EXPECT_EQ(CodePage::ForNumber(1250).Encode(u"\u0410b"), "?b");
+  EXPECT_EQ(CodePage::ForNumber(1251).Encode(u"\U0001F600"), "??");
+  EXPECT_EQ(CodePage::ForNumber(1252).EncodeUnit(u'\uFFFF'), '?');
+}
+
+TEST(CodePage, UnsupportedNumberFails) {
+  for (int number : {0, 437, 1249, 1259, 65001, 932}) {
+    try {
+      CodePage::ForNumber(number);
+      ADD_FAILURE() << number;
+    } catch (const Failure& failure) {
+      EXPECT_EQ(failure.Message(), u"Invalid code page");
+    }
+  }
+}
+
+}  // namespace

@@ -1,0 +1,215 @@
+// The Windows program under wine on the test's X display, driven like the
+// Linux window tests: x_probe reports the windows it maps, xdotool presses
+// keys and clicks. Its client library is the stand-in gds32.dll of the
+// Windows build (tests/gds32_double), which refuses the password "wrong" and
+// any relation whose name does not begin with ETYK. The boxes' caption is the
+// application title, "etykiety" for etykiety.exe; the main window's is
+// "Etykiety". Wine lets the window manager draw the frames: an X window is the
+// Windows window's client area.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <sstream>
+
+#include "tests/test_support.h"
+#include "tests/ui/x_session.h"
+
+namespace {
+
+using std::chrono::milliseconds;
+using std::chrono::seconds;
+
+constexpr milliseconds kAppear = seconds(30);
+constexpr milliseconds kStays = milliseconds(300);
+
+// A path as the Windows program sees it: wine's drive Z: is the root folder.
+std::string WinePath(const std::string& path) {
+  std::string windows = "Z:" + path;
+  std::replace(windows.begin(), windows.end(), '/', '\\');
+  return windows;
+}
+
+// Wine's button face, the background of its boxes and of the main window.
+constexpr char kWineButtonFace[] = "#F5F5F5";
+
+// A screenshot of the window once wine has drawn it (its corner shows the
+// button face), or false when that does not happen in time.
+bool ScreenshotWhenDrawnIn(const std::string& path, const std::string& window_id) {
+  const auto deadline = std::chrono::steady_clock::now() + kAppear;
+  do {
+    Screenshot(path, window_id);
+    if (PixelColour(path, 2, 2) == kWineButtonFace) return true;
+    usleep(50000);
+  } while (std::chrono::steady_clock::now() < deadline);
+  return false;
+}
+
+bool IsMainWindowSize(const MappedWindow& window) {
+  return window.width == 624 && window.height == 222;
+}
+
+// True when the screenshot shows the stop icon's red somewhere in the box's
+// icon place (left of the text, below the top edge).
+bool ShowsStopIcon(const std::string& png) {
+  const ProcessResult pixels = RunProgram(
+      {"/usr/bin/convert", png, "-crop", "40x50+8+8", "-depth", "8", "txt:-"}, {}, "", 30);
+  EXPECT_EQ(pixels.exit_status, 0) << pixels.err;
+  std::istringstream lines(pixels.out);
+  std::string line;
+  while (std::getline(lines, line)) {
+    // "12,30: (252,72,72)  #FC4848  srgb(252,72,72)"
+    int red = 0, green = 0, blue = 0;
+    const size_t open = line.find('(');
+    if (open == std::string::npos ||
+        std::sscanf(line.c_str() + open, "(%d,%d,%d", &red, &green, &blue) != 3) {
+      continue;
+    }
+    if (red > 180 && green < 90 && blue < 90) return true;
+  }
+  return false;
+}
+
+class ProgramWindow : public DisplayTest {
+ protected:
+  void SetUp() override {
+    DisplayTest::SetUp();
+    const char* prefix = std::getenv("WINEPREFIX");
+    ASSERT_TRUE(prefix != nullptr && *prefix != '\0')
+        << "WINEPREFIX is not set: run the tests under tests/wineprefix (scripts/test does)";
+  }
+
+  std::vector<std::string> Args(const std::string& code, const std::string& password) const {
+    return {code,
+            "baza.fdb",
+            "serwer",
+            "ANNA",
+            password,
+            WinePath(dir_.File("scratch.csv")),
+            WinePath(Output()),
+            ""};
+  }
+  std::string Output() const { return dir_.File("out.csv"); }
+
+  // etykiety.exe under x_probe, in the form a Windows desktop gives it (no
+  // ETYKIETY_UI), with the stand-in client unless told otherwise.
+  std::unique_ptr<BackgroundProgram> Start(const std::vector<std::string>& args,
+                                           const std::string& client = kDoubleClient) const {
+    std::vector<std::string> argv = {std::string(ETYKIETY_SOURCE_DIR) + "/tests/wine",
+                                     std::string(WINDOWS_BUILD_DIR) + "/etykiety.exe"};
+    argv.insert(argv.end(), args.begin(), args.end());
+    return StartUnderProbe(argv, {{"ETYKIETY_UI", ""},
+                                  {"ETYKIETY_ANSI_CODEPAGE", ""},
+                                  {"ETYKIETY_CLIENT_LIBRARY", client},
+                                  {"LANG", "pl_PL.UTF-8"}});
+  }
+
+  static const std::string kDoubleClient;
+  TempDir dir_;
+};
+
+const std::string ProgramWindow::kDoubleClient =
+    WinePath(std::string(WINDOWS_BUILD_DIR) + "/tests/gds32_double/client/gds32.dll");
+
+TEST_F(ProgramWindow, GoodRunEndsByItselfAndMapsNoWindow) {
+  auto program = Start(Args("ETYK", "tajne"));
+  const auto status = program->Wait(seconds(60));
+  ASSERT_TRUE(status) << program->Transcript();
+  EXPECT_EQ(*status, 0) << program->Transcript();
+  EXPECT_TRUE(program->LinesStartingWith("map ").empty()) << program->Transcript();
+  EXPECT_EQ(ReadFileBytes(Output()).substr(0, 10), "\xFF\xFE" + Utf16Le(u"BAZA"));
+}
+
+TEST_F(ProgramWindow, RefusedAttachShowsTwoPlainBoxesThenTheWindowUntilWyjscie) {
+  WriteFileBytes(Output(), "old");
+  auto program = Start(Args("ETYK", "wrong"));
+
+  const auto first = NextMappedWindow(*program, kAppear);
+  ASSERT_TRUE(first) << program->Transcript();
+  EXPECT_EQ(first->name, "etykiety");
+  EXPECT_FALSE(IsMainWindowSize(*first)) << "the main window is not behind the box";
+  const std::string first_shot = ArtifactDir() + "/wine-refused-first-box.png";
+  ASSERT_TRUE(ScreenshotWhenDrawnIn(first_shot, first->id));
+  EXPECT_FALSE(ShowsStopIcon(first_shot)) << "a plain box has no icon";
+  PressKey(first->id, "Return");
+
+  const auto second = NextMappedWindow(*program, kAppear);
+  ASSERT_TRUE(second) << program->Transcript();
+  EXPECT_EQ(second->name, "etykiety");
+  EXPECT_NE(first->id, second->id);
+  EXPECT_FALSE(IsMainWindowSize(*second));
+  PressKey(second->id, "Return");
+
+  const auto main = NextMappedWindow(*program, kAppear);
+  ASSERT_TRUE(main) << program->Transcript();
+  EXPECT_EQ(main->name, "Etykiety");
+  EXPECT_TRUE(IsMainWindowSize(*main)) << main->width << "x" << main->height;
+  EXPECT_FALSE(program->Wait(kStays)) << "the window stays after a refused attach";
+  // Its own task-bar entry: nothing asks the window manager to leave it out.
+  const ProcessResult state = RunProgram({"/usr/bin/xprop", "-id", main->id, "_NET_WM_STATE"});
+  ASSERT_EQ(state.exit_status, 0) << state.err;
+  // xprop names the property whether it is set or "not found".
+  ASSERT_NE(state.out.find("_NET_WM_STATE"), std::string::npos) << state.out;
+  EXPECT_EQ(state.out.find("SKIP_TASKBAR"), std::string::npos) << state.out;
+
+  ClickWyjscie(WindowGeometry(main->id));
+  const auto status = program->Wait(seconds(30));
+  ASSERT_TRUE(status) << program->Transcript();
+  EXPECT_EQ(*status, 2) << program->Transcript();
+  EXPECT_EQ(program->LinesStartingWith("map ").size(), 3u) << program->Transcript();
+  EXPECT_EQ(ReadFileBytes(Output()), "old");
+}
+
+TEST_F(ProgramWindow, FailedJobShowsTheErrorBoxThenTheWindowStays) {
+  auto program = Start(Args("NIE_MA", "tajne"));
+
+  const auto box = NextMappedWindow(*program, kAppear);
+  ASSERT_TRUE(box) << program->Transcript();
+  EXPECT_EQ(box->name, "etykiety");
+  EXPECT_FALSE(IsMainWindowSize(*box));
+  const std::string box_shot = ArtifactDir() + "/wine-failure-box.png";
+  ASSERT_TRUE(ScreenshotWhenDrawnIn(box_shot, box->id));
+  EXPECT_TRUE(ShowsStopIcon(box_shot)) << "the stop icon";
+  // Five lines of the server's text: the box grows to hold them.
+  EXPECT_GE(box->height, 5 * 11 + 25);
+  PressKey(box->id, "Return");
+
+  const auto main = NextMappedWindow(*program, kAppear);
+  ASSERT_TRUE(main) << program->Transcript();
+  EXPECT_TRUE(IsMainWindowSize(*main)) << main->width << "x" << main->height;
+  EXPECT_EQ(program->LinesStartingWith("unmap " + box->id).empty(), false)
+      << "Return closed the box: " << program->Transcript();
+  // Escape is no way to close the form.
+  PressKey(main->id, "Escape");
+  EXPECT_FALSE(program->Wait(kStays)) << "the window stays after a failure";
+  const std::string window_shot = ArtifactDir() + "/wine-failure-window-only.png";
+  ASSERT_TRUE(ScreenshotWhenDrawnIn(window_shot, main->id));
+  // The two moments of the failure side by side, as the README shows them.
+  EXPECT_TRUE(
+      SideBySide(ArtifactDir() + "/wine-failure-window.png", box_shot, *box, window_shot, *main));
+
+  // The close box ends the program, with the failed job's status.
+  CloseAsWindowManager(main->id);
+  const auto status = program->Wait(seconds(30));
+  ASSERT_TRUE(status) << program->Transcript();
+  EXPECT_EQ(*status, 2) << program->Transcript();
+}
+
+TEST_F(ProgramWindow, AMissingGds32DllIsAStartUpFailureInTheErrorBox) {
+  auto program = Start(Args("ETYK", "tajne"), "");
+  const auto box = NextMappedWindow(*program, kAppear);
+  ASSERT_TRUE(box) << program->Transcript();
+  EXPECT_EQ(box->name, "etykiety");
+  const std::string shot = ArtifactDir() + "/wine-startup-failure-box.png";
+  ASSERT_TRUE(ScreenshotWhenDrawnIn(shot, box->id));
+  EXPECT_TRUE(ShowsStopIcon(shot));
+  PressKey(box->id, "Return");
+  const auto status = program->Wait(seconds(30));
+  ASSERT_TRUE(status) << program->Transcript();
+  EXPECT_EQ(*status, 1) << program->Transcript();
+  EXPECT_EQ(program->LinesStartingWith("map ").size(), 1u) << "no main window";
+  EXPECT_FALSE(FileExists(Output()));
+}
+
+}  // namespace
