@@ -1,8 +1,9 @@
 // The floor of the Cyrillic recovery: the system calls that one recovery cannot do
 // without, and nothing else. For each value size it opens the scratch file for
-// writing without emptying it (creating it when missing), writes that many bytes,
-// cuts the file to that length, closes it, opens it for reading, reads it and
-// closes it.
+// reading and writing without emptying it (creating it when missing), takes the
+// exclusive lock over it, writes that many bytes from offset 0, reads back one
+// byte more than that from offset 0, cuts the file to the value's length when
+// the read shows it was longer, and closes it (which lets the lock go).
 //
 // Usage:
 //   scratch_cycle SCRATCH SIZES
@@ -60,15 +61,19 @@ int main(int argc, char** argv) {
 
   size_t bytes = 0;
   const auto started = std::chrono::steady_clock::now();
+  struct flock whole {};
+  whole.l_type = F_WRLCK;
+  whole.l_whence = SEEK_SET;
   for (size_t size : sizes) {
-    int fd = ::open(path, O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
+    const int fd = ::open(path, O_RDWR | O_CREAT | O_CLOEXEC, 0666);
     if (fd < 0) Fail("open", path);
-    if (::write(fd, out.data(), size) != static_cast<ssize_t>(size)) Fail("write", path);
-    if (::ftruncate(fd, static_cast<off_t>(size)) != 0) Fail("ftruncate", path);
-    if (::close(fd) != 0) Fail("close", path);
-    fd = ::open(path, O_RDONLY | O_CLOEXEC);
-    if (fd < 0) Fail("open", path);
-    if (::read(fd, in.data(), in.size()) != static_cast<ssize_t>(size)) Fail("read", path);
+    if (::fcntl(fd, F_OFD_SETLK, &whole) != 0) Fail("fcntl", path);
+    if (::pwrite(fd, out.data(), size, 0) != static_cast<ssize_t>(size)) Fail("pwrite", path);
+    const ssize_t got = ::pread(fd, in.data(), size + 1, 0);
+    if (got < static_cast<ssize_t>(size)) Fail("pread", path);
+    if (got > static_cast<ssize_t>(size) && ::ftruncate(fd, static_cast<off_t>(size)) != 0) {
+      Fail("ftruncate", path);
+    }
     if (::close(fd) != 0) Fail("close", path);
     bytes += size;
   }

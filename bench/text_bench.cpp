@@ -11,7 +11,6 @@
 #include "export/cyrillic_recovery.h"
 #include "export/value_formatting.h"
 #include "text/code_page.h"
-#include "platform/file.h"
 #include "text/utf.h"
 
 namespace {
@@ -41,14 +40,14 @@ BENCHMARK(BM_DateTimeToLocaleStr);
 
 // A scratch file in the folder of ETYKIETY_BENCH_DIR (default /tmp), on the
 // file system to be measured; removed when the benchmark ends.
-class ScratchFile {
+class TemporaryScratch {
  public:
-  explicit ScratchFile(const char* tag)
+  explicit TemporaryScratch(const char* tag)
       : path_(std::string(BenchDir()) + "/etykiety_text_bench_" + tag + std::to_string(getpid()) +
               ".csv") {}
-  ~ScratchFile() { unlink(path_.c_str()); }
-  ScratchFile(const ScratchFile&) = delete;
-  ScratchFile& operator=(const ScratchFile&) = delete;
+  ~TemporaryScratch() { unlink(path_.c_str()); }
+  TemporaryScratch(const TemporaryScratch&) = delete;
+  TemporaryScratch& operator=(const TemporaryScratch&) = delete;
   std::u16string Path() const { return FromUtf8(path_); }
 
  private:
@@ -71,7 +70,7 @@ BENCHMARK(BM_DateToDottedStr);
 // One recovery of an 80-character Cyrillic label text: encode, rewrite the
 // scratch file, read it back, decode.
 void BM_RecodeCyrillic(benchmark::State& state) {
-  const ScratchFile file("");
+  const TemporaryScratch file("");
   const std::u16string scratch = file.Path();
   const CodePage& ansi = CodePage::ForNumber(1250);
   std::string stored;
@@ -85,39 +84,27 @@ void BM_RecodeCyrillic(benchmark::State& state) {
 BENCHMARK(BM_RecodeCyrillic);
 
 // The system calls of that recovery and nothing else (open without emptying,
-// write, ftruncate, close, open, read, close), as bench/scratch_cycle makes
-// them: the floor of BM_RecodeCyrillic.
+// lock, write, read back, cut when longer, close), as bench/scratch_cycle
+// makes them: the floor of BM_RecodeCyrillic.
 void BM_BareScratchCycle(benchmark::State& state) {
-  const ScratchFile scratch_file("b_");
+  const TemporaryScratch scratch_file("b_");
   const std::string path = ToUtf8(scratch_file.Path());
   const std::string bytes(80, '\xC0');
   std::string in(bytes.size() + 1, '\0');
+  struct flock whole {};
+  whole.l_type = F_WRLCK;
+  whole.l_whence = SEEK_SET;
   for (auto _ : state) {
-    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
-    benchmark::DoNotOptimize(::write(fd, bytes.data(), bytes.size()));
-    benchmark::DoNotOptimize(::ftruncate(fd, static_cast<off_t>(bytes.size())));
-    ::close(fd);
-    fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    benchmark::DoNotOptimize(::read(fd, in.data(), in.size()));
+    const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+    benchmark::DoNotOptimize(::fcntl(fd, F_OFD_SETLK, &whole));
+    benchmark::DoNotOptimize(::pwrite(fd, bytes.data(), bytes.size(), 0));
+    if (::pread(fd, in.data(), in.size(), 0) > static_cast<ssize_t>(bytes.size())) {
+      benchmark::DoNotOptimize(::ftruncate(fd, static_cast<off_t>(bytes.size())));
+    }
     ::close(fd);
   }
 }
 BENCHMARK(BM_BareScratchCycle);
-
-// The same cycle with the scratch file created or emptied each time, the way
-// that costs a writeback per value; kept for comparison.
-void BM_CreateOrEmptyCycle(benchmark::State& state) {
-  const ScratchFile scratch_file("c_");
-  const std::u16string scratch = scratch_file.Path();
-  const std::string bytes(80, '\xC0');
-  for (auto _ : state) {
-    OutputFile file = OutputFile::Create(scratch);
-    file.Write(bytes);
-    file.Close();
-    benchmark::DoNotOptimize(ReadWholeFile(scratch));
-  }
-}
-BENCHMARK(BM_CreateOrEmptyCycle);
 
 }  // namespace
 

@@ -3,11 +3,10 @@
 #include <utility>
 
 #include "export/line_breaks.h"
-#include "platform/file.h"
 
 CyrillicRecovery::CyrillicRecovery(std::u16string scratch_path, const CodePage& ansi,
                                    TextBuffer& memo2)
-    : scratch_path_(std::move(scratch_path)), ansi_(ansi), memo2_(memo2) {}
+    : scratch_(std::move(scratch_path)), ansi_(ansi), memo2_(memo2) {}
 
 const std::u16string& CyrillicRecovery::Recode(std::u16string_view value) {
   // memo2's text and the byte buffer are refilled, not replaced, so that a value
@@ -19,16 +18,10 @@ const std::u16string& CyrillicRecovery::Recode(std::u16string_view value) {
 
   // Rewritten in place and cut to length, not emptied first: the same bytes
   // end up in the file, without a writeback of the file system on every value.
-  OutputFile scratch = OutputFile::Rewrite(scratch_path_);
-  scratch.Write(bytes_);
-  scratch.Close();
-
-  // Closing has just cut the file to length, which only a regular file allows,
-  // so the one short read that ReadWholeFile makes of it is the whole file.
-  const std::string stored = ReadWholeFile(scratch_path_);
+  scratch_.Cycle(bytes_, stored_);
   // Windows-1251 has no byte-order mark, so nothing is skipped at the start.
   memo2_.text.clear();
-  CodePage::ForNumber(1251).DecodeAppend(stored, memo2_.text);
+  CodePage::ForNumber(1251).DecodeAppend(stored_, memo2_.text);
   NormaliseLineBreaksInPlace(memo2_.text);
   return memo2_.text;
 }

@@ -3,6 +3,7 @@
 #include <array>
 #include <bit>
 #include <cstring>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -86,16 +87,19 @@ void AppendUtf16Le(std::u16string_view text, std::string& bytes) {
   }
 }
 
-// A new file of lines, each followed by CR LF, gathered into large writes: in
-// the ANSI code page (the first copy), or as UTF-16LE after a byte-order mark.
+// A new label file of lines, each followed by CR LF, gathered into large
+// writes: in the ANSI code page (the first copy), or as UTF-16LE after a
+// byte-order mark. The file is held from its creation to its end, so that a
+// run writing the same file at the same time never mixes its lines into it;
+// a forced end of the process empties it.
 class LineFile {
  public:
   // The first copy of a label file without a path goes to standard output.
   LineFile(const std::u16string& path, const CodePage& ansi)
-      : LineFile(path.empty() ? OutputFile::StandardOutput() : OutputFile::Create(path), &ansi,
+      : LineFile(path.empty() ? OutputFile::StandardOutput() : CreateLabelFile(path), &ansi,
                  "") {}
   explicit LineFile(const std::u16string& path)
-      : LineFile(OutputFile::Create(path), nullptr, "\xFF\xFE") {}
+      : LineFile(CreateLabelFile(path), nullptr, "\xFF\xFE") {}
 
   void WriteLine(std::u16string_view line) {
     if (ansi_ != nullptr) {
@@ -113,7 +117,22 @@ class LineFile {
     file_.Close();
   }
 
+  // After a failure the label file at `path` is left empty: through this
+  // handle while it is open, else as it stands, unless another run has taken
+  // it since. Standard output, the first copy of an empty path, is only let go.
+  void Discard(const std::u16string& path) noexcept {
+    if (file_.IsOpen()) {
+      file_.Discard();
+    } else if (!path.empty()) {
+      EmptyFileUnlessHeld(path);
+    }
+  }
+
  private:
+  static OutputFile CreateLabelFile(const std::u16string& path) {
+    return OutputFile::Create(path, OnForcedEnd::kEmpty);
+  }
+
   LineFile(OutputFile file, const CodePage* ansi, std::string_view mark)
       : file_(std::move(file)), ansi_(ansi) {
     buffer_.reserve(kWriteChunk + 4096);
@@ -129,15 +148,6 @@ class LineFile {
   const CodePage* ansi_;  // null for UTF-16LE
   std::string buffer_;
 };
-
-// Leaves an empty file where a failed job had started the label file.
-void EmptyFile(const std::u16string& path) noexcept {
-  try {
-    OutputFile::Create(path).Close();
-  } catch (const Failure&) {
-    // The file could not be emptied; the failure being reported matters more.
-  }
-}
 
 }  // namespace
 
@@ -155,11 +165,10 @@ bool IsExcludedFieldName(std::u16string_view name) {
 void ExportLabelFile(const LabelExport& job, RowSource& rows, const std::u16string& dest_path,
                      std::u16string scratch_path) {
   job.memo1.lines.clear();
-  bool created = false;
+  std::optional<LineFile> first_copy;
   bool busy = false;
   try {
-    LineFile first_copy(dest_path, job.ansi);
-    created = true;
+    first_copy.emplace(dest_path, job.ansi);
     SetForcedEndFile(dest_path);
     job.ui.SetBusyCursor(true);
     busy = true;
@@ -177,7 +186,7 @@ void ExportLabelFile(const LabelExport& job, RowSource& rows, const std::u16stri
       if (columns.size() > 1) line += u';';
       line += UpperCaseAsciiLetters(field.name);
     }
-    first_copy.WriteLine(line);
+    first_copy->WriteLine(line);
     job.memo1.lines.push_back(line);
 
     // Looked up once, on the first row: its first-match result cannot change
@@ -218,35 +227,42 @@ void ExportLabelFile(const LabelExport& job, RowSource& rows, const std::u16stri
               break;
           }
         }
-        first_copy.WriteLine(line);
+        first_copy->WriteLine(line);
         job.memo1.lines.push_back(line);
       }
       rows.Next();
     }
     ThrowIfTerminationRequested();  // asked during the last fetch
-    first_copy.Close();
+    first_copy->Close();
     rows.First();
     job.ui.SetBusyCursor(false);
   } catch (...) {
     if (busy) job.ui.SetBusyCursor(false);
-    // Standard output, the first copy of an empty path, has no file to empty.
-    if (created && !dest_path.empty()) EmptyFile(dest_path);
+    // Only a label file that this export created is emptied.
+    if (first_copy) first_copy->Discard(dest_path);
     throw;
   }
 }
 
 void SaveLabelFile(const LineBuffer& memo1, const std::u16string& dest_path) {
-  LineFile file(dest_path);
+  std::optional<LineFile> file;
+  try {
+    file.emplace(dest_path);
+  } catch (...) {
+    // The first copy is still there and would pass for a label file.
+    EmptyFileUnlessHeld(dest_path);
+    throw;
+  }
   SetForcedEndFile(dest_path);
   try {
     for (const auto& line : memo1.lines) {
       ThrowIfTerminationRequested();
-      file.WriteLine(line);
+      file->WriteLine(line);
     }
-    file.Close();
+    file->Close();
     SetForcedEndFile(u"");
   } catch (...) {
-    EmptyFile(dest_path);
+    file->Discard(dest_path);
     throw;
   }
 }

@@ -4,24 +4,20 @@
 
 #include "text/failure.h"
 
-// The parts of OutputFile that are the same on every system; Open, Write and
-// Release are each system's own.
-
-OutputFile OutputFile::Create(const std::u16string& path) { return Open(path, true); }
-
-OutputFile OutputFile::Rewrite(const std::u16string& path) { return Open(path, false); }
+// The parts of OutputFile that are the same on every system; opening,
+// writing and releasing are each system's own.
 
 OutputFile::OutputFile(OutputFile&& other) noexcept
     : fd_(std::exchange(other.fd_, -1)),
-      cut_on_close_(other.cut_on_close_),
-      written_(other.written_) {}
+      is_standard_output_(other.is_standard_output_),
+      empties_on_forced_end_(other.empties_on_forced_end_) {}
 
 OutputFile& OutputFile::operator=(OutputFile&& other) noexcept {
   if (this != &other) {
     Release();
     fd_ = std::exchange(other.fd_, -1);
-    cut_on_close_ = other.cut_on_close_;
-    written_ = other.written_;
+    is_standard_output_ = other.is_standard_output_;
+    empties_on_forced_end_ = other.empties_on_forced_end_;
   }
   return *this;
 }

@@ -1,31 +1,38 @@
 #pragma once
 
-#include <cstdint>
 #include <string>
 #include <string_view>
 
 // On POSIX a path's text becomes the file name's bytes by ToUtf8KeepingBytes,
 // so a name that came from the system as bytes outside UTF-8 is met again.
+//
+// A file that the program writes is held exclusively while it is written, so
+// that two runs at once never mix their bytes in it: on Windows by opening it
+// with no sharing, on POSIX by an exclusive open-file-description lock
+// (fcntl F_OFD_SETLK) over the whole file, which every run takes and NFS
+// honours. A run that finds a file held waits for it (file_wait.h), then fails.
 
 /// The absolute form of a path: a relative path is taken against the current
 /// directory, and "." and ".." parts are resolved (on Windows by
 /// GetFullPathNameW, which also turns "/" into "\"). An empty path stays empty.
 std::u16string FullPath(const std::u16string& path);
 
-/// Owns one file open for writing, from opening to Close() or destruction.
-/// Windows opens such a file with no sharing; POSIX has no share modes, so the
-/// file is held exclusively only in the sense that this program alone writes it.
+/// What a forced end of the process does to a file that is open for writing.
+enum class OnForcedEnd {
+  kKeep,
+  kEmpty,  // cut to 0 bytes: the label file, so that no partly written one stays
+};
+
+/// Owns one file open for writing, held exclusively, from opening to Close(),
+/// Discard() or destruction.
 class OutputFile {
  public:
-  /// Creates the file or empties an existing one. Throws Failure
-  /// "Cannot create file "<full path>". <system error text>".
-  static OutputFile Create(const std::u16string& path);
-
-  /// Opens the file (created when missing) without emptying it: the writes go
-  /// from offset 0 and closing cuts it to the written length, which leaves the
-  /// same bytes as Create at a fraction of the cost (emptying a file to length
-  /// 0 starts the file system's writeback on every cycle). Throws as Create.
-  static OutputFile Rewrite(const std::u16string& path);
+  /// Opens the file (created when missing), waits while another run holds it,
+  /// and empties it. Throws Failure "Cannot create file "<full path>". <system
+  /// error text>", with a text that says the file is in use when it is still
+  /// held after the wait, or the request's text when the process is asked to
+  /// end meanwhile.
+  static OutputFile Create(const std::u16string& path, OnForcedEnd forced_end = OnForcedEnd::kKeep);
 
   /// The process's standard output as a file to write, when the starting
   /// program gave it one (one closed at start counts as none, see
@@ -37,27 +44,34 @@ class OutputFile {
   OutputFile& operator=(OutputFile&& other) noexcept;
   OutputFile(const OutputFile&) = delete;
   OutputFile& operator=(const OutputFile&) = delete;
-  /// Closes a file still open (cut as Close does); never throws.
+  /// Closes a file still open; never throws.
   ~OutputFile();
 
   /// Writes all bytes; throws Failure "Stream write error" when fewer are written.
   void Write(std::string_view bytes);
 
-  /// Closes the file; throws Failure "Stream write error" when the written
-  /// length cannot be set or the close fails.
+  /// Closes the file; throws Failure "Stream write error" when the close fails.
   void Close();
 
+  bool IsOpen() const { return fd_ != -1; }
+
+  /// Cuts the file to 0 bytes while it is still held, and closes it; what
+  /// fails is ignored. Standard output is only let go.
+  void Discard() noexcept;
+
  private:
-  OutputFile(int descriptor, bool cut_on_close) : fd_(descriptor), cut_on_close_(cut_on_close) {}
-  static OutputFile Open(const std::u16string& path, bool truncate);
+  OutputFile(int descriptor, bool is_standard_output, bool empties_on_forced_end)
+      : fd_(descriptor),
+        is_standard_output_(is_standard_output),
+        empties_on_forced_end_(empties_on_forced_end) {}
   bool Release() noexcept;
 
-  int fd_ = -1;
-  bool cut_on_close_ = false;
-  uint64_t written_ = 0;
+  int fd_ = -1;  // a Windows handle as its 32-bit value on Windows
+  bool is_standard_output_ = false;
+  bool empties_on_forced_end_ = false;
 };
 
-/// The whole content of a regular file: a read that returns fewer bytes than
-/// asked is taken as its end. Throws Failure "Cannot open file "<full path>".
-/// <system error text>", or "Stream read error" when reading fails.
-std::string ReadWholeFile(const std::u16string& path);
+/// Cuts an existing file to 0 bytes, unless another run holds it (it will
+/// leave a whole file of its own there); never waits and never throws.
+/// Returns false when the file was not emptied.
+bool EmptyFileUnlessHeld(const std::u16string& path) noexcept;

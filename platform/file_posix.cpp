@@ -8,18 +8,14 @@
 #include <utility>
 #include <vector>
 
+#include "platform/file_lock_posix.h"
+#include "platform/file_wait.h"
 #include "text/failure.h"
 #include "text/utf.h"
 
 namespace {
 
 std::u16string SystemErrorText(int error) { return FromUtf8(std::strerror(error)); }
-
-[[noreturn]] void ThrowFileFailure(const char16_t* what, const std::u16string& path, int error) {
-  std::u16string message(what);
-  message.append(u"\"").append(FullPath(path)).append(u"\". ").append(SystemErrorText(error));
-  throw Failure(std::move(message));
-}
 
 std::string CurrentDirectory() {
   std::vector<char> buffer(4096);
@@ -30,7 +26,57 @@ std::string CurrentDirectory() {
   return buffer.data();
 }
 
+// F_OFD_SETLK over the whole file: 0 when taken, else the error.
+int LockError(int fd) noexcept {
+  struct flock whole {};
+  whole.l_type = F_WRLCK;
+  whole.l_whence = SEEK_SET;
+  for (;;) {
+    if (::fcntl(fd, F_OFD_SETLK, &whole) == 0) return 0;
+    if (errno != EINTR) return errno;
+  }
+}
+
+bool HeldByAnother(int error) { return error == EAGAIN || error == EACCES; }
+
 }  // namespace
+
+void ThrowFileFailure(const char16_t* what, const std::u16string& path, int error) {
+  std::u16string message(what);
+  message.append(u"\"").append(FullPath(path)).append(u"\". ").append(SystemErrorText(error));
+  throw Failure(std::move(message));
+}
+
+int OpenFile(const std::string& name, int flags) noexcept {
+  for (;;) {
+    const int fd = ::open(name.c_str(), flags | O_CLOEXEC, 0666);
+    if (fd >= 0 || errno != EINTR) return fd;
+  }
+}
+
+bool TryLockExclusively(int fd) noexcept { return LockError(fd) == 0; }
+
+void LockExclusively(int fd, const std::u16string& path) {
+  int error = LockError(fd);
+  if (HeldByAnother(error)) {
+    const bool taken = RetryWhileHeld([&] {
+      error = LockError(fd);
+      return !HeldByAnother(error);
+    });
+    // Still held: the file is in use, which EBUSY's text says.
+    if (!taken) error = EBUSY;
+  }
+  if (error != 0) ThrowFileFailure(u"Cannot create file ", path, error);
+}
+
+bool CutFile(int fd, long long length) noexcept {
+  for (;;) {
+    if (::ftruncate(fd, static_cast<off_t>(length)) == 0) return true;
+    if (errno != EINTR) return false;
+  }
+}
+
+bool CloseFile(int fd) noexcept { return ::close(fd) == 0 || errno == EINTR; }
 
 std::u16string FullPath(const std::u16string& path) {
   if (path.empty()) return path;
@@ -58,15 +104,20 @@ std::u16string FullPath(const std::u16string& path) {
   return FromUtf8KeepingBytes(out);
 }
 
-OutputFile OutputFile::Open(const std::u16string& path, bool truncate) {
-  const std::string name = ToUtf8KeepingBytes(path);
-  const int flags = O_WRONLY | O_CREAT | O_CLOEXEC | (truncate ? O_TRUNC : 0);
-  int fd;
-  do {
-    fd = ::open(name.c_str(), flags, 0666);
-  } while (fd < 0 && errno == EINTR);
+OutputFile OutputFile::Create(const std::u16string& path, OnForcedEnd forced_end) {
+  // Not O_TRUNC: the file is emptied only once it is held, so that a run
+  // writing it meanwhile keeps its bytes whole.
+  const int fd = OpenFile(ToUtf8KeepingBytes(path), O_WRONLY | O_CREAT);
   if (fd < 0) ThrowFileFailure(u"Cannot create file ", path, errno);
-  return OutputFile(fd, !truncate);
+  const bool empties = forced_end == OnForcedEnd::kEmpty;
+  // Known to the forced end from here on, which empties it only when it can
+  // take the lock through it, that is once this run holds the file.
+  if (empties) SetForcedEndDescriptor(fd);
+  OutputFile file(fd, false, empties);
+  LockExclusively(fd, path);
+  // A device or a pipe has no length to cut (EINVAL), as O_TRUNC leaves it too.
+  if (!CutFile(fd, 0) && errno != EINVAL) ThrowFileFailure(u"Cannot create file ", path, errno);
+  return file;
 }
 
 void OutputFile::Write(std::string_view bytes) {
@@ -74,45 +125,34 @@ void OutputFile::Write(std::string_view bytes) {
     const ssize_t count = ::write(fd_, bytes.data(), bytes.size());
     if (count < 0 && errno == EINTR) continue;
     if (count <= 0) throw Failure(u"Stream write error");
-    written_ += static_cast<uint64_t>(count);
     bytes.remove_prefix(static_cast<size_t>(count));
   }
 }
 
+void OutputFile::Discard() noexcept {
+  if (fd_ >= 0 && !is_standard_output_) CutFile(fd_, 0);
+  Release();
+}
+
 bool OutputFile::Release() noexcept {
   if (fd_ < 0) return true;
-  bool ok = true;
-  // A rewritten file keeps exactly the bytes of this cycle.
-  if (cut_on_close_ && ::ftruncate(fd_, static_cast<off_t>(written_)) != 0) ok = false;
-  // Not retried on EINTR: the descriptor is released either way.
-  if (::close(fd_) != 0) ok = false;
+  if (empties_on_forced_end_) SetForcedEndDescriptor(-1);
+  // Closing lets the lock go.
+  const bool ok = CloseFile(fd_);
   fd_ = -1;
   return ok;
 }
 
-std::string ReadWholeFile(const std::u16string& path) {
-  const std::string name = ToUtf8KeepingBytes(path);
-  int fd;
-  do {
-    fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
-  } while (fd < 0 && errno == EINTR);
-  if (fd < 0) ThrowFileFailure(u"Cannot open file ", path, errno);
-
-  // A read that returns less than it was asked for has reached the end of a
-  // regular file, so a file smaller than the chunk takes one read, with no
-  // fstat for its size and no closing empty read.
-  char chunk[32768];
-  std::string content;
-  for (;;) {
-    const ssize_t count = ::read(fd, chunk, sizeof chunk);
-    if (count < 0 && errno == EINTR) continue;
-    if (count < 0) {
-      ::close(fd);
-      throw Failure(u"Stream read error");
-    }
-    content.append(chunk, static_cast<size_t>(count));
-    if (static_cast<size_t>(count) < sizeof chunk) break;
+bool EmptyFileUnlessHeld(const std::u16string& path) noexcept {
+  if (path.empty()) return false;
+  std::string name;
+  try {
+    name = ToUtf8KeepingBytes(path);
+  } catch (...) {
+    return false;
   }
-  ::close(fd);
-  return content;
+  const int fd = OpenFile(name, O_WRONLY);
+  if (fd < 0) return false;
+  const bool emptied = TryLockExclusively(fd) && CutFile(fd, 0);
+  return CloseFile(fd) && emptied;
 }

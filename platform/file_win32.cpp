@@ -3,24 +3,47 @@
 #include <windows.h>
 
 #include <algorithm>
-#include <cstdint>
 #include <utility>
 #include <vector>
 
-#include "text/failure.h"
 #include "platform/file_handle_win32.h"
+#include "platform/file_open_win32.h"
+#include "platform/file_wait.h"
 #include "platform/system_error_text_win32.h"
 #include "platform/wide_string_win32.h"
+#include "text/failure.h"
 
 namespace {
 
-[[noreturn]] void ThrowFileFailure(const char16_t* what, const std::u16string& path, DWORD error) {
+bool HeldByAnother(DWORD error) {
+  return error == ERROR_SHARING_VIOLATION || error == ERROR_LOCK_VIOLATION;
+}
+
+}  // namespace
+
+void ThrowFileFailure(const char16_t* what, const std::u16string& path, DWORD error) {
   std::u16string message(what);
   message.append(u"\"").append(FullPath(path)).append(u"\". ").append(SystemErrorText(error));
   throw Failure(std::move(message));
 }
 
-}  // namespace
+HANDLE OpenUnshared(const std::u16string& path, DWORD access, DWORD disposition) {
+  if (path.empty()) ThrowFileFailure(u"Cannot create file ", path, ERROR_PATH_NOT_FOUND);
+  DWORD error = ERROR_SUCCESS;
+  HANDLE handle = INVALID_HANDLE_VALUE;
+  const auto open = [&] {
+    // No sharing: nobody reads or writes the file while this handle has it.
+    handle = CreateFileW(Wide(path), access, 0, nullptr, disposition, FILE_ATTRIBUTE_NORMAL,
+                         nullptr);
+    error = handle == INVALID_HANDLE_VALUE ? GetLastError() : ERROR_SUCCESS;
+    return !HeldByAnother(error);
+  };
+  if (!open()) {
+    if (!RetryWhileHeld(open)) error = ERROR_SHARING_VIOLATION;
+  }
+  if (handle == INVALID_HANDLE_VALUE) ThrowFileFailure(u"Cannot create file ", path, error);
+  return handle;
+}
 
 std::u16string FullPath(const std::u16string& path) {
   if (path.empty()) return path;
@@ -35,18 +58,13 @@ std::u16string FullPath(const std::u16string& path) {
   }
 }
 
-OutputFile OutputFile::Open(const std::u16string& path, bool truncate) {
-  // No sharing: nobody reads or writes the file while it is being written.
-  // An empty path is no file at all; CreateFileW is not asked about it.
-  HANDLE handle = INVALID_HANDLE_VALUE;
-  DWORD error = ERROR_PATH_NOT_FOUND;
-  if (!path.empty()) {
-    handle = CreateFileW(Wide(path), GENERIC_WRITE, 0, nullptr,
-                         truncate ? CREATE_ALWAYS : OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-    error = GetLastError();
-  }
-  if (handle == INVALID_HANDLE_VALUE) ThrowFileFailure(u"Cannot create file ", path, error);
-  return OutputFile(HandleToInt(handle), !truncate);
+OutputFile OutputFile::Create(const std::u16string& path, OnForcedEnd forced_end) {
+  // CREATE_ALWAYS empties the file only once the handle has it alone. The
+  // forced end of a Windows run comes only while the main thread waits for
+  // messages, never while it writes a file, so it empties the file by its
+  // path (termination_win32.cpp).
+  static_cast<void>(forced_end);
+  return OutputFile(HandleToInt(OpenUnshared(path, GENERIC_WRITE, CREATE_ALWAYS)), false, false);
 }
 
 void OutputFile::Write(std::string_view bytes) {
@@ -56,55 +74,34 @@ void OutputFile::Write(std::string_view bytes) {
     if (!WriteFile(IntToHandle(fd_), bytes.data(), chunk, &count, nullptr) || count == 0) {
       throw Failure(u"Stream write error");
     }
-    written_ += count;
     bytes.remove_prefix(count);
   }
 }
 
+void OutputFile::Discard() noexcept {
+  if (fd_ != -1 && !is_standard_output_) {
+    LARGE_INTEGER start{};
+    if (SetFilePointerEx(IntToHandle(fd_), start, nullptr, FILE_BEGIN)) {
+      SetEndOfFile(IntToHandle(fd_));
+    }
+  }
+  Release();
+}
+
 bool OutputFile::Release() noexcept {
   if (fd_ == -1) return true;
-  HANDLE handle = IntToHandle(fd_);
-  bool ok = true;
-  // A rewritten file keeps exactly the bytes of this cycle.
-  if (cut_on_close_) {
-    LARGE_INTEGER end;
-    end.QuadPart = static_cast<LONGLONG>(written_);
-    ok = SetFilePointerEx(handle, end, nullptr, FILE_BEGIN) && SetEndOfFile(handle);
-  }
-  if (!CloseHandle(handle)) ok = false;
+  const bool ok = CloseHandle(IntToHandle(fd_)) != FALSE;
   fd_ = -1;
   return ok;
 }
 
-std::string ReadWholeFile(const std::u16string& path) {
-  // Other readers are allowed, writers are not.
-  HANDLE handle = INVALID_HANDLE_VALUE;
-  DWORD error = ERROR_PATH_NOT_FOUND;
-  if (!path.empty()) {
-    handle = CreateFileW(Wide(path), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                         FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
-    error = GetLastError();
-  }
-  if (handle == INVALID_HANDLE_VALUE) ThrowFileFailure(u"Cannot open file ", path, error);
-
-  std::string content;
-  LARGE_INTEGER size{};
-  // Asked for one byte more than its size: a short read is then its end.
-  const size_t chunk = GetFileSizeEx(handle, &size) && size.QuadPart < (1LL << 30)
-                           ? static_cast<size_t>(size.QuadPart) + 1
-                           : 65536;
-  size_t length = 0;
-  for (;;) {
-    content.resize(length + chunk);
-    DWORD count = 0;
-    if (!ReadFile(handle, content.data() + length, static_cast<DWORD>(chunk), &count, nullptr)) {
-      CloseHandle(handle);
-      throw Failure(u"Stream read error");
-    }
-    length += count;
-    if (count < chunk) break;
-  }
-  content.resize(length);
-  CloseHandle(handle);
-  return content;
+bool EmptyFileUnlessHeld(const std::u16string& path) noexcept {
+  if (path.empty()) return false;
+  // Sharing as a reader that lets others write would: a run of the program
+  // writing the file refuses it, a program that only looks at it does not.
+  HANDLE handle = CreateFileW(Wide(path), GENERIC_WRITE,
+                              FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                              TRUNCATE_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) return false;
+  return CloseHandle(handle) != FALSE;
 }

@@ -39,5 +39,5 @@ OutputFile OutputFile::StandardOutput() {
   const int fd = standard_output_missing ? -1 : ::fcntl(STDOUT_FILENO, F_DUPFD_CLOEXEC, 3);
   // No standard output fails as the empty path does.
   if (fd < 0) return Create(u"");
-  return OutputFile(fd, false);
+  return OutputFile(fd, true, false);
 }

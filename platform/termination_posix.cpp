@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <string>
 
+#include "platform/file_lock_posix.h"
 #include "text/utf.h"
 
 namespace {
@@ -38,6 +39,8 @@ std::string signal_lines[std::size(kTerminationSignals)];
 std::string program_line;
 std::u16string program_text;
 std::string forced_end_file;
+// The label file's descriptor while this run has it open, else -1.
+std::atomic<int> forced_end_descriptor{-1};
 
 bool installed = false;
 bool ignored_at_start[std::size(kTerminationSignals)] = {};
@@ -102,12 +105,25 @@ void OnTerminationSignal(int number) {
   errno = saved_errno;
 }
 
-// Only async-signal-safe calls: truncating open, write, _exit.
-void OnForcedEnd(int) {
-  if (!forced_end_file.empty()) {
-    const int fd = open(forced_end_file.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
-    if (fd >= 0) close(fd);
+// The label file is cut to 0 bytes when its lock can be had: through this
+// run's own descriptor while it writes the file, else opened anew. Another run
+// that holds it is writing a whole file of its own there, which stays.
+void EmptyForcedEndFile() {
+  const int own = forced_end_descriptor.load();
+  if (own >= 0) {
+    if (TryLockExclusively(own)) CutFile(own, 0);
+    return;
   }
+  if (forced_end_file.empty()) return;
+  const int fd = open(forced_end_file.c_str(), O_WRONLY | O_CLOEXEC);
+  if (fd < 0) return;
+  if (TryLockExclusively(fd)) CutFile(fd, 0);
+  close(fd);
+}
+
+// Only async-signal-safe calls: open, fcntl, ftruncate, write, _exit.
+void EndByForce(int) {
+  EmptyForcedEndFile();
   const int value = request.load();
   if (value == kProgramRequest) {
     WriteAll(STDERR_FILENO, program_line);
@@ -121,7 +137,7 @@ void OnForcedEnd(int) {
 
 void MakeForcedEndTimer() {
   struct sigaction action {};
-  action.sa_handler = OnForcedEnd;
+  action.sa_handler = EndByForce;
   sigemptyset(&action.sa_mask);
   if (sigaction(kForcedEndSignal, &action, nullptr) != 0) return;
   sigevent event{};
@@ -192,3 +208,5 @@ void SetForcedEndFile(const std::u16string& path) {
   ForcedEndBlocked blocked;
   forced_end_file.swap(bytes);
 }
+
+void SetForcedEndDescriptor(int fd) noexcept { forced_end_descriptor.store(fd); }

@@ -288,3 +288,4 @@ std::string TestServer::CreateDatabase(const std::string& name, const std::strin
 
 std::u16string MissingFolderText() { return FromUtf8(std::strerror(ENOENT)); }
 std::u16string FolderAsFileText() { return FromUtf8(std::strerror(EISDIR)); }
+std::u16string FileInUseText() { return FromUtf8(std::strerror(EBUSY)); }

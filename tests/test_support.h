@@ -159,6 +159,9 @@ inline constexpr char kManyRowsProcedure[] =
 /// the path that does not exist, and a folder opened as a file.
 std::u16string MissingFolderText();
 std::u16string FolderAsFileText();
+/// The system's text with which the program gives up a file that another run
+/// or program still holds after the wait.
+std::u16string FileInUseText();
 
 /// UTF-16 text as UTF-16LE bytes.
 std::string Utf16Le(const std::u16string& text);

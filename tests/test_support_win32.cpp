@@ -63,3 +63,4 @@ void ScopedEnv::Set(const char* name, const char* value) {
 
 std::u16string MissingFolderText() { return SystemErrorText(ERROR_PATH_NOT_FOUND); }
 std::u16string FolderAsFileText() { return SystemErrorText(ERROR_ACCESS_DENIED); }
+std::u16string FileInUseText() { return SystemErrorText(ERROR_SHARING_VIOLATION); }

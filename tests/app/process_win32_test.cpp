@@ -16,6 +16,7 @@
 #include <chrono>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -454,20 +455,25 @@ TEST_F(ProgramJob, FileErrorsCarryTheFullPathAndTheSystemsText) {
                                       SystemErrorText(ERROR_PATH_NOT_FOUND)) +
                                 u"\r\n");
 
-  // A label file that another program holds open: no sharing for the write.
+  // A label file that another program holds open: no sharing for the write,
+  // so the job waits until the holder lets go.
   {
     WriteFileBytes(ToUtf8(output_), "held");
-    Handle held(CreateFileW(Wide(output_), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0,
-                            nullptr));
-    ASSERT_NE(held.Get(), INVALID_HANDLE_VALUE);
+    auto held = std::make_unique<Handle>(CreateFileW(Wide(output_), GENERIC_READ, FILE_SHARE_READ,
+                                                     nullptr, OPEN_EXISTING, 0, nullptr));
+    ASSERT_NE(held->Get(), INVALID_HANDLE_VALUE);
+    std::thread letting_go([&held] {
+      Sleep(1000);
+      held.reset();
+    });
+    const ULONGLONG start = GetTickCount64();
     outcome = RunWith(Arguments(u"ETYK baza serwer ANNA tajne"));
-    EXPECT_EQ(outcome.exit_status, 2);
-    EXPECT_EQ(U(outcome.err), u"etykiety: error: " +
-                                  Boxed(u"Cannot create file \"" + output_ + u"\". " +
-                                        SystemErrorText(ERROR_SHARING_VIOLATION)) +
-                                  u"\r\n");
+    const ULONGLONG took = GetTickCount64() - start;
+    letting_go.join();
+    EXPECT_EQ(outcome.exit_status, 0) << outcome.err;
+    EXPECT_GE(took, 900u);
+    EXPECT_EQ(Output().Entry(0, u"NAZWA_ROS"), u"\u0410\u0431\u0432");
   }
-  EXPECT_EQ(ReadFileBytes(ToUtf8(output_)), "held");
 
   // A scratch file that cannot be written ends the export; the label file it
   // began is left empty.
@@ -479,6 +485,26 @@ TEST_F(ProgramJob, FileErrorsCarryTheFullPathAndTheSystemsText) {
                                       SystemErrorText(ERROR_PATH_NOT_FOUND)) +
                                 u"\r\n");
   EXPECT_EQ(ReadFileBytes(ToUtf8(output_)), "");
+
+  // A scratch file that another program holds past the wait ends the export
+  // with the sharing violation's text; the label file is left empty.
+  {
+    WriteFileBytes(ToUtf8(scratch_), "held");
+    Handle held(CreateFileW(Wide(scratch_), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                            nullptr, OPEN_EXISTING, 0, nullptr));
+    ASSERT_NE(held.Get(), INVALID_HANDLE_VALUE);
+    const ULONGLONG start = GetTickCount64();
+    outcome = RunWith(Arguments(u"ETYK baza serwer ANNA tajne"));
+    const ULONGLONG took = GetTickCount64() - start;
+    EXPECT_EQ(outcome.exit_status, 2);
+    EXPECT_EQ(U(outcome.err), u"etykiety: error: " +
+                                  Boxed(u"Cannot create file \"" + scratch_ + u"\". " +
+                                        SystemErrorText(ERROR_SHARING_VIOLATION)) +
+                                  u"\r\n");
+    EXPECT_GE(took, 10000u);
+    EXPECT_EQ(ReadFileBytes(ToUtf8(output_)), "");
+  }
+  EXPECT_EQ(ReadFileBytes(ToUtf8(scratch_)), "held");
 }
 
 TEST_F(ProgramJob, Gds32DllIsLoadedByTheSystemsSearchOrNotAtAll) {

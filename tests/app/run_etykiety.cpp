@@ -31,6 +31,11 @@ ProcessResult RunEtykiety(const std::vector<std::string>& args,
   return RunProgram(Argv(args, prefix), Environment(std::move(env)), cwd);
 }
 
+std::unique_ptr<BackgroundProgram> StartEtykiety(const std::vector<std::string>& args,
+                                                 std::map<std::string, std::string> env) {
+  return std::make_unique<BackgroundProgram>(Argv(args, {}), Environment(std::move(env)));
+}
+
 ProcessResult RunEtykietyIntoBrokenPipe(const std::vector<std::string>& args,
                                         const std::string& cwd) {
   int out_pipe[2];

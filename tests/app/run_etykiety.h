@@ -1,6 +1,7 @@
 #pragma once
 
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,11 @@
 ProcessResult RunEtykiety(const std::vector<std::string>& args,
                           std::map<std::string, std::string> env, const std::string& cwd,
                           const std::vector<std::string>& prefix = {});
+
+/// Starts the built etykiety in the background with the environment that
+/// RunEtykiety gives it.
+std::unique_ptr<BackgroundProgram> StartEtykiety(const std::vector<std::string>& args,
+                                                 std::map<std::string, std::string> env = {});
 
 /// Runs etykiety as RunEtykiety does, with standard output a pipe whose
 /// reading end is closed before the program starts; `out` stays empty.

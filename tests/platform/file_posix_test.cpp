@@ -1,13 +1,16 @@
 #include "platform/file.h"
 
 #include <fcntl.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <string>
 
 #include <gtest/gtest.h>
 
+#include "platform/scratch_file.h"
 #include "text/utf.h"
 #include "tests/failure_text.h"
 #include "tests/test_support.h"
@@ -37,8 +40,11 @@ TEST(OutputFile, FailuresCarryTheFullPathAndTheSystemText) {
   const std::string missing = dir.File("no/such/folder/x.csv");
   EXPECT_EQ(FailureText([&] { OutputFile::Create(U(missing)); }),
             U("Cannot create file \"" + missing + "\". No such file or directory"));
-  EXPECT_EQ(FailureText([&] { OutputFile::Rewrite(U(missing)); }),
+  std::string stored;
+  EXPECT_EQ(FailureText([&] { ScratchFile(U(missing)).Cycle("x", stored); }),
             U("Cannot create file \"" + missing + "\". No such file or directory"));
+  EXPECT_EQ(FailureText([&] { ScratchFile(U(dir.Path())).Cycle("x", stored); }),
+            U("Cannot create file \"" + dir.Path() + "\". Is a directory"));
   EXPECT_EQ(FailureText([&] { OutputFile::Create(U(dir.Path())); }),
             U("Cannot create file \"" + dir.Path() + "\". Is a directory"));
   // A relative path is shown made absolute.
@@ -50,9 +56,53 @@ TEST(OutputFile, FailuresCarryTheFullPathAndTheSystemText) {
 }
 
 TEST(OutputFile, ShortWriteIsAStreamWriteError) {
-  // /dev/full accepts the open and refuses every write.
-  OutputFile file = OutputFile::Rewrite(u"/dev/full");
+  // /dev/full accepts the open and refuses every write; a device has no
+  // length to cut, as O_TRUNC leaves it too.
+  OutputFile file = OutputFile::Create(u"/dev/full");
   EXPECT_EQ(FailureText([&] { file.Write("x"); }), u"Stream write error");
+  file.Close();
+  std::string stored;
+  EXPECT_EQ(FailureText([&] { ScratchFile(u"/dev/full").Cycle("x", stored); }),
+            u"Stream write error");
+  // Standard output redirected to the null device, a label file at /dev/null.
+  OutputFile null = OutputFile::Create(u"/dev/null");
+  null.Write("x");
+  null.Close();
+}
+
+// Another process of the program holding the file takes a POSIX record lock,
+// which the open-file-description locks contend with as with each other.
+TEST(FileHolding, ARecordLockOfAnotherProcessIsWaitedFor) {
+  TempDir dir;
+  const std::string path = dir.File("held.csv");
+  WriteFileBytes(path, "held");
+  int ready[2];
+  ASSERT_EQ(pipe(ready), 0);
+  const pid_t holder = fork();
+  ASSERT_GE(holder, 0);
+  if (holder == 0) {
+    const int fd = open(path.c_str(), O_RDWR);
+    struct flock whole {};
+    whole.l_type = F_WRLCK;
+    whole.l_whence = SEEK_SET;
+    if (fd < 0 || fcntl(fd, F_SETLKW, &whole) != 0) _exit(1);
+    if (write(ready[1], "!", 1) != 1) _exit(1);
+    usleep(300'000);
+    _exit(0);  // ending lets the lock go
+  }
+  close(ready[1]);
+  char mark = 0;
+  ASSERT_EQ(read(ready[0], &mark, 1), 1);
+  close(ready[0]);
+  const auto start = std::chrono::steady_clock::now();
+  std::string stored;
+  ScratchFile(U(path)).Cycle("mine", stored);
+  const auto waited = std::chrono::steady_clock::now() - start;
+  int status = 0;
+  waitpid(holder, &status, 0);
+  EXPECT_EQ(status, 0);
+  EXPECT_GE(waited, std::chrono::milliseconds(200));
+  EXPECT_EQ(ReadFileBytes(path), "mine");
 }
 
 TEST(OutputFile, StandardOutputStaysOpenAfterCloseAndIsMissedWhenClosed) {
@@ -78,14 +128,6 @@ TEST(OutputFile, StandardOutputStaysOpenAfterCloseAndIsMissedWhenClosed) {
   EXPECT_TRUE(still_open);
   EXPECT_EQ(ReadFileBytes(target), "first copy\r\nafter");
   EXPECT_EQ(without, u"Cannot create file \"\". No such file or directory");
-}
-
-TEST(ReadWholeFile, FailuresCarryTheFullPathAndTheSystemText) {
-  TempDir dir;
-  const std::string missing = dir.File("missing.bin");
-  EXPECT_EQ(FailureText([&] { ReadWholeFile(U(missing)); }),
-            U("Cannot open file \"" + missing + "\". No such file or directory"));
-  EXPECT_EQ(FailureText([&] { ReadWholeFile(U(dir.Path())); }), u"Stream read error");
 }
 
 }  // namespace

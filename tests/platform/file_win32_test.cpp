@@ -2,10 +2,13 @@
 
 #include <windows.h>
 
+#include <chrono>
 #include <string>
 
 #include <gtest/gtest.h>
 
+#include "platform/file_wait.h"
+#include "platform/scratch_file.h"
 #include "platform/system_error_text_win32.h"
 #include "text/utf.h"
 #include "platform/wide_string_win32.h"
@@ -60,8 +63,11 @@ TEST(OutputFile, FailuresCarryTheFullPathAndTheSystemText) {
   const std::u16string not_found = SystemErrorText(ERROR_PATH_NOT_FOUND);
   EXPECT_EQ(FailureText([&] { OutputFile::Create(missing); }),
             u"Cannot create file \"" + missing + u"\". " + not_found);
-  EXPECT_EQ(FailureText([&] { OutputFile::Rewrite(missing); }),
+  std::string stored;
+  EXPECT_EQ(FailureText([&] { ScratchFile(missing).Cycle("x", stored); }),
             u"Cannot create file \"" + missing + u"\". " + not_found);
+  EXPECT_EQ(FailureText([&] { ScratchFile(u"").Cycle("x", stored); }),
+            u"Cannot create file \"\". " + not_found);
   // A relative path is shown made absolute.
   EXPECT_EQ(
       FailureText([&] { OutputFile::Create(u"no-such-folder-here\\.\\x.csv"); }),
@@ -71,39 +77,32 @@ TEST(OutputFile, FailuresCarryTheFullPathAndTheSystemText) {
   EXPECT_EQ(FailureText([&] { OutputFile::Create(U(dir.Path())); }),
             u"Cannot create file \"" + FullPath(U(dir.Path())) + u"\". " +
                 SystemErrorText(ERROR_ACCESS_DENIED));
-  EXPECT_EQ(FailureText([&] { ReadWholeFile(U(dir.File("missing.bin"))); }),
-            u"Cannot open file \"" + FullPath(U(dir.File("missing.bin"))) + u"\". " +
-                SystemErrorText(ERROR_FILE_NOT_FOUND));
 }
 
-TEST(OutputFile, WrittenWithNoSharingAndReadWithReadersOnly) {
+// Another program that has the file open, even only to read it, holds it:
+// the program waits for it, and gives it up with the sharing violation's text.
+TEST(FileHolding, AnyOtherHandleHoldsTheFileAndNoneGetsInWhileItIsWritten) {
   TempDir dir;
   const std::u16string path = FullPath(U(dir.File("scratch.csv")));
-  const std::u16string in_use = SystemErrorText(ERROR_SHARING_VIOLATION);
+  const std::u16string in_use = u"Cannot create file \"" + path + u"\". " + FileInUseText();
+  SetFileWaitLimit(std::chrono::milliseconds(200));
+  std::string stored;
   {
+    OutputFile file = OutputFile::Create(path);
     // While it is written nobody else opens it, not even to read.
-    OutputFile file = OutputFile::Rewrite(path);
-    EXPECT_EQ(FailureText([&] { ReadWholeFile(path); }),
-              u"Cannot open file \"" + path + u"\". " + in_use);
-    EXPECT_EQ(FailureText([&] { OutputFile::Create(path); }),
-              u"Cannot create file \"" + path + u"\". " + in_use);
+    EXPECT_EQ(CreateFileW(Wide(path), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                          OPEN_EXISTING, 0, nullptr),
+              INVALID_HANDLE_VALUE);
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_SHARING_VIOLATION));
     file.Write("abc");
   }
-  {
-    // Another reader does not stop the read, but the write is refused.
-    HeldFile reader(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE);
-    EXPECT_EQ(ReadWholeFile(path), "abc");
-    EXPECT_EQ(FailureText([&] { OutputFile::Rewrite(path); }),
-              u"Cannot create file \"" + path + u"\". " + in_use);
+  for (const DWORD share : {DWORD{FILE_SHARE_READ | FILE_SHARE_WRITE}, DWORD{0}}) {
+    HeldFile reader(path, GENERIC_READ, share);
+    EXPECT_EQ(FailureText([&] { ScratchFile(path).Cycle("x", stored); }), in_use);
+    EXPECT_EQ(FailureText([&] { OutputFile::Create(path); }), in_use);
   }
-  {
-    // A writer that lets others write still keeps the read out.
-    HeldFile writer(path, GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE);
-    EXPECT_EQ(FailureText([&] { ReadWholeFile(path); }),
-              u"Cannot open file \"" + path + u"\". " + in_use);
-    EXPECT_EQ(FailureText([&] { OutputFile::Create(path); }),
-              u"Cannot create file \"" + path + u"\". " + in_use);
-  }
+  SetFileWaitLimit(kFileWaitLimit);
+  EXPECT_EQ(ReadFileBytes(ToUtf8(path)), "abc");
 }
 
 }  // namespace

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <chrono>
+#include <functional>
+
+/// How long a run waits, in all, for a file that another run of the program
+/// (or, on Windows, another program) holds: the scratch file, the label file.
+inline constexpr std::chrono::milliseconds kFileWaitLimit{10000};
+
+/// Changes the limit for this process; for tests, which cannot wait 10 s a case.
+void SetFileWaitLimit(std::chrono::milliseconds limit);
+
+/// Calls `try_once` until it returns true, sleeping between the tries (0.1 ms
+/// at first, doubling up to 10 ms) for at most the limit in all. Returns false
+/// when the limit has passed. Throws the request's Failure as soon as the
+/// process is asked to end, so that a wait never holds up the end.
+bool RetryWhileHeld(const std::function<bool()>& try_once);
