@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <memory>
+#include <utility>
 
 #include "text/failure.h"
 #include "ui/main_window_fltk.h"
@@ -12,7 +13,7 @@
 #include "ui/screen_cursor_fltk.h"
 #include "platform/termination.h"
 #include "text/utf.h"
-#include "ui/window_backend.h"
+#include "ui/window_backend_fltk.h"
 #include "ui/window_user_interface.h"
 
 namespace {
@@ -56,7 +57,8 @@ void OpenDisplay() {
 
 class FltkUserInterface : public WindowUserInterface {
  public:
-  FltkUserInterface() {
+  explicit FltkUserInterface(std::unique_ptr<UserInterface> console)
+      : WindowUserInterface(std::move(console)) {
     OpenDisplay();
     Fl_Window::default_xclass("etykiety");
     main_window_ = std::make_unique<FltkMainWindow>([this] { CloseMainWindow(); });
@@ -106,8 +108,6 @@ class FltkUserInterface : public WindowUserInterface {
 
 }  // namespace
 
-bool WindowBackendBuilt() { return true; }
-
-std::unique_ptr<UserInterface> CreateWindowUserInterface() {
-  return std::make_unique<FltkUserInterface>();
+std::unique_ptr<UserInterface> CreateFltkUserInterface(std::unique_ptr<UserInterface> console) {
+  return std::make_unique<FltkUserInterface>(std::move(console));
 }

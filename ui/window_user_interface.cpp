@@ -1,8 +1,13 @@
 #include "ui/window_user_interface.h"
 
+#include <utility>
+
 #include "platform/termination.h"
 
-WindowUserInterface::WindowUserInterface() : console_(CreateConsoleUserInterface()) {}
+WindowUserInterface::WindowUserInterface() : WindowUserInterface(CreateConsoleUserInterface()) {}
+
+WindowUserInterface::WindowUserInterface(std::unique_ptr<UserInterface> console)
+    : console_(std::move(console)) {}
 
 void WindowUserInterface::ShowMessage(const std::u16string& caption, const std::u16string& text) {
   if (TerminationRequested()) return console_->ShowMessage(caption, text);

@@ -18,6 +18,8 @@ class WindowUserInterface : public UserInterface {
 
  protected:
   WindowUserInterface();
+  /// With the console form whose texts stand in for the boxes at the end.
+  explicit WindowUserInterface(std::unique_ptr<UserInterface> console);
 
   /// Shows one modal box with one OK button and returns once it is closed,
   /// by the user or by a request to end the process.

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <memory>
+
+#include "ui/user_interface.h"
+
+/// The FLTK window form, with the console form whose texts stand in for its
+/// boxes once the process is asked to end; throws Failure when it cannot open
+/// the display. It lives in the window module (window_module_fltk.cpp), which
+/// the program loads only for the window form.
+std::unique_ptr<UserInterface> CreateFltkUserInterface(std::unique_ptr<UserInterface> console);
+
+/// The name of the module's one entry point, a WindowModuleEntry.
+inline constexpr char kWindowModuleEntry[] = "etykiety_create_window_user_interface";
+
+/// Takes the console form and returns the FLTK form (CreateFltkUserInterface),
+/// each owned by the one it is given to.
+using WindowModuleEntry = UserInterface* (*)(UserInterface* console);
