@@ -36,7 +36,11 @@ void SettleStandardStreams() {
 OutputFile OutputFile::StandardOutput() {
   // A duplicate of descriptor 1, so that closing it leaves standard output
   // open for whatever writes there later.
-  const int fd = standard_output_missing ? -1 : ::fcntl(STDOUT_FILENO, F_DUPFD_CLOEXEC, 3);
+  int fd = -1;
+  while (!standard_output_missing) {
+    fd = ::fcntl(STDOUT_FILENO, F_DUPFD_CLOEXEC, 3);
+    if (fd >= 0 || errno != EINTR) break;
+  }
   // No standard output fails as the empty path does.
   if (fd < 0) return Create(u"");
   return OutputFile(fd, true, false);
