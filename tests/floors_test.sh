@@ -11,18 +11,15 @@ floors=(text platform ui db export app)
 status=0
 for ((i = 0; i < ${#floors[@]}; i++)); do
   floor=${floors[i]}
-  allowed=("${floors[@]:0:i+1}")
-  while IFS= read -r line; do
-    file=${line%%:*}
-    target=$(sed -n 's/.*#include "\([a-z_]*\)\/.*/\1/p' <<<"${line#*:}")
-    [[ -z $target ]] && continue
-    ok=0
-    for a in "${allowed[@]}"; do [[ $target == "$a" ]] && ok=1; done
-    if [[ $ok == 0 ]]; then
-      echo "$file: $floor/ includes $target/: ${line#*:}"
+  allowed=" ${floors[*]:0:i+1} "
+  # "file target" for every include of a project header
+  while read -r file target; do
+    if [[ $allowed != *" $target "* ]]; then
+      echo "$file: $floor/ includes $target/"
       status=1
     fi
-  done < <(grep -Hn '#include "' "$floor"/*.h "$floor"/*.cpp 2>/dev/null)
+  done < <(grep -Ho '#include "[a-z_]*/' "$floor"/*.h "$floor"/*.cpp 2>/dev/null |
+           sed 's|:#include "| |; s|/$||')
 done
 # text/ is portable logic: no header of a system or of a toolkit.
 if grep -Hn '#include <\(windows\.h\|unistd\.h\|fcntl\.h\|dlfcn\.h\|sys/\|FL/\|X11/\)' text/* ; then
