@@ -1,5 +1,6 @@
 // The built program run as a process: --help, --version and start-up failures.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "tests/test_support.h"
 
@@ -42,6 +43,37 @@ TEST(Process, ADisplayThatCannotBeOpenedLeavesTheConsoleForm) {
   EXPECT_EQ(result.err,
             "etykiety: error: InterBase library /nonexistent/libfbclient.so not found in the path. "
             "Please install InterBase to use this functionality\n");
+}
+
+// The window form is a module beside the program (or where the package puts
+// it): a program without it has the console form only.
+TEST(Process, WithoutTheWindowModuleOnlyTheConsoleFormIsThere) {
+  const std::string program = EtykietyBinary();
+  if (!FileExists(program.substr(0, program.rfind('/') + 1) + "etykiety-window-fltk.so")) {
+    GTEST_SKIP() << "a build without the window form";
+  }
+  TempDir dir;
+  const std::string alone = dir.File("etykiety");
+  WriteFileBytes(alone, ReadFileBytes(EtykietyBinary()));
+  ASSERT_EQ(chmod(alone.c_str(), 0755), 0);
+  const std::map<std::string, std::string> dead_display = {
+      {"DISPLAY", ":4242"}, {"ETYKIETY_CLIENT_LIBRARY", "/nonexistent/libfbclient.so"}};
+  std::map<std::string, std::string> window = dead_display;
+  window["ETYKIETY_UI"] = "window";
+  const ProcessResult asked = RunProgram({alone}, window, "", 30);
+  EXPECT_EQ(asked.exit_status, 1);
+  EXPECT_EQ(asked.err.rfind("etykiety: error: Cannot load the window form: " + dir.File("etykiety-window-fltk.so") + ": ", 0), 0u)
+      << asked.err;
+  // The same program beside its module opens the display, which is dead here.
+  const ProcessResult beside = RunProgram({EtykietyBinary()}, window, "", 30);
+  EXPECT_EQ(beside.exit_status, 1);
+  EXPECT_EQ(beside.err, "etykiety: error: Cannot open the display \":4242\"\n");
+  // Not asked for, the window form gives way to the console form.
+  std::map<std::string, std::string> unasked = dead_display;
+  unasked["ETYKIETY_UI"] = "";
+  const ProcessResult console = RunProgram({alone}, unasked, "", 30);
+  EXPECT_EQ(console.exit_status, 1);
+  EXPECT_EQ(console.err.rfind("etykiety: error: InterBase library", 0), 0u) << console.err;
 }
 
 TEST(Process, WindowWithoutDisplayIsAStartUpFailure) {
