@@ -11,8 +11,10 @@
 
 #include <chrono>
 #include <functional>
+#include <optional>
 #include <string>
 
+#include "platform/file.h"
 #include "text/failure.h"
 #include "text/utf.h"
 #include "tests/test_support.h"
@@ -109,6 +111,31 @@ TEST(Termination, AForcedEndEmptiesTheFileSaysWhyAndExitsWithTheStatusSet) {
     EXPECT_GE(end.after, milliseconds(kForcedEndDelayMs));
     EXPECT_LT(end.after, milliseconds(1000));
   }
+}
+
+// The label file open for writing is cut through the run's own handle; one
+// that another run holds is that run's to finish, and stays as it writes it.
+TEST(Termination, AForcedEndEmptiesTheRunsOwnLabelFileButNotOneAnotherHolds) {
+  TempDir dir;
+  const std::string own = dir.File("own.csv");
+  std::optional<OutputFile> kept;  // the child's, open when the forced end comes
+  ChildEnd end = RunChild(
+      [&] {
+        SetForcedEndFile(FromUtf8(own));
+        kept.emplace(OutputFile::Create(FromUtf8(own), OnForcedEnd::kEmpty));
+        kept->Write("partial");
+      },
+      SIGTERM);
+  EXPECT_EQ(end.status, 2);
+  EXPECT_EQ(ReadFileBytes(own), "");
+
+  const std::string held = dir.File("held.csv");
+  OutputFile holder = OutputFile::Create(FromUtf8(held));
+  holder.Write("another run's");
+  end = RunChild([&] { SetForcedEndFile(FromUtf8(held)); }, SIGTERM);
+  EXPECT_EQ(end.status, 2);
+  holder.Close();
+  EXPECT_EQ(ReadFileBytes(held), "another run's");
 }
 
 TEST(Termination, TheProgramsOwnRequestEndsByForceWithItsText) {
