@@ -6,7 +6,10 @@
 
 CyrillicRecovery::CyrillicRecovery(std::u16string scratch_path, const CodePage& ansi,
                                    TextBuffer& memo2)
-    : scratch_(std::move(scratch_path)), ansi_(ansi), memo2_(memo2) {}
+    : scratch_(std::move(scratch_path)),
+      ansi_(ansi),
+      windows1251_(CodePage::ForNumber(1251)),
+      memo2_(memo2) {}
 
 const std::u16string& CyrillicRecovery::Recode(std::u16string_view value) {
   // memo2's text and the byte buffer are refilled, not replaced, so that a value
@@ -21,8 +24,11 @@ const std::u16string& CyrillicRecovery::Recode(std::u16string_view value) {
   scratch_.Cycle(bytes_, stored_);
   // Windows-1251 has no byte-order mark, so nothing is skipped at the start.
   memo2_.text.clear();
-  CodePage::ForNumber(1251).DecodeAppend(stored_, memo2_.text);
-  NormaliseLineBreaksInPlace(memo2_.text);
+  windows1251_.DecodeAppend(stored_, memo2_.text);
+  // Bytes read back as written hold the line breaks normalised above, and
+  // Windows-1251 decodes CR and LF from 0D and 0A alone: the second
+  // normalisation changes nothing then, so only other bytes go through it.
+  if (stored_ != bytes_) NormaliseLineBreaksInPlace(memo2_.text);
   return memo2_.text;
 }
 

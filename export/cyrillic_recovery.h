@@ -32,6 +32,7 @@ class CyrillicRecovery {
  private:
   const ScratchFile scratch_;
   const CodePage& ansi_;
+  const CodePage& windows1251_;
   TextBuffer& memo2_;
   std::string bytes_;   // the encoded value
   std::string stored_;  // what the scratch file gave back

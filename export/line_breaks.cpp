@@ -1,5 +1,7 @@
 #include "export/line_breaks.h"
 
+#include <cstdint>
+#include <cstring>
 #include <utility>
 
 namespace {
@@ -8,12 +10,31 @@ bool IsCrLf(const std::u16string& text, size_t i) {
   return text[i] == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n';
 }
 
-// The first CR or LF at or after `from`. A plain loop: find_first_of tries
-// each character against the set, which costs several times more on the
-// texts of every recoded value.
+bool IsBreak(char16_t c) { return c == u'\r' || c == u'\n'; }
+
+// True when one of the four 16-bit units in `word` is `unit`: the lane where
+// word ^ unit is zero borrows into its top bit (the usual has-zero test).
+bool HasUnit(uint64_t word, uint64_t unit) {
+  constexpr uint64_t kOnes = 0x0001000100010001u;
+  constexpr uint64_t kTops = 0x8000800080008000u;
+  const uint64_t lanes = word ^ (unit * kOnes);
+  return ((lanes - kOnes) & ~lanes & kTops) != 0;
+}
+
+// The first CR or LF at or after `from`. Most texts hold none, so they are
+// looked through four units at a time; find_first_of, which tries each unit
+// against the set, costs several times more on every recoded value.
 size_t FindBreak(const std::u16string& text, size_t from) {
-  for (size_t i = from; i < text.size(); ++i) {
-    if (text[i] == u'\r' || text[i] == u'\n') return i;
+  const char16_t* data = text.data();
+  const size_t size = text.size();
+  size_t i = from;
+  for (; i + 4 <= size; i += 4) {
+    uint64_t word;
+    std::memcpy(&word, data + i, sizeof word);
+    if (HasUnit(word, u'\r') || HasUnit(word, u'\n')) break;
+  }
+  for (; i < size; ++i) {
+    if (IsBreak(data[i])) return i;
   }
   return std::u16string::npos;
 }

@@ -48,5 +48,8 @@ void CodePage::EncodeAppend(std::u16string_view text, std::string& out) const {
   const size_t start = out.size();
   out.resize(start + text.size());
   char* dest = out.data() + start;
-  for (char16_t unit : text) *dest++ = static_cast<char>(from_unicode_[unit]);
+  // A local pointer: stores through char* may alias anything, so the
+  // vector's own would be read again for every unit.
+  const unsigned char* table = from_unicode_.data();
+  for (char16_t unit : text) *dest++ = static_cast<char>(table[unit]);
 }
