@@ -6,11 +6,14 @@
 // the read shows it was longer, and closes it (which lets the lock go).
 //
 // Usage:
-//   scratch_cycle SCRATCH SIZES
+//   scratch_cycle SCRATCH SIZES [GROWTH]
 //
 //   SCRATCH  the scratch file to cycle, in the folder the program's scratch file is in
 //   SIZES    a text file of value sizes in bytes, whitespace-separated, one cycle each
 //            in this order
+//   GROWTH   bytes of new heap memory written before each cycle (default 0): the
+//            heap then grows as the program's does while it keeps every row and line,
+//            which makes each cycle's system calls dearer
 //
 // Prints one line on standard output:
 //   cycles=N bytes=B seconds=S
@@ -27,6 +30,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -40,10 +44,12 @@ namespace {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 3) {
-    std::fprintf(stderr, "usage: scratch_cycle SCRATCH SIZES\n");
+  if (argc != 3 && argc != 4) {
+    std::fprintf(stderr, "usage: scratch_cycle SCRATCH SIZES [GROWTH]\n");
     return 2;
   }
+  const size_t growth = argc == 4 ? std::strtoul(argv[3], nullptr, 10) : 0;
+  std::vector<std::unique_ptr<char[]>> grown;
   const char* path = argv[1];
   std::vector<size_t> sizes;
   std::ifstream list(argv[2]);
@@ -65,6 +71,10 @@ int main(int argc, char** argv) {
   whole.l_type = F_WRLCK;
   whole.l_whence = SEEK_SET;
   for (size_t size : sizes) {
+    if (growth > 0) {
+      grown.push_back(std::make_unique<char[]>(growth));
+      std::memset(grown.back().get(), 'x', growth);
+    }
     const int fd = ::open(path, O_RDWR | O_CREAT | O_CLOEXEC, 0666);
     if (fd < 0) Fail("open", path);
     if (::fcntl(fd, F_OFD_SETLK, &whole) != 0) Fail("fcntl", path);
