@@ -214,8 +214,7 @@ void ExportLabelFile(const LabelExport& job, RowSource& rows, const std::u16stri
               AppendDecimal(line, rows.AsInteger(field));
               break;
             case EntryKind::kNumber:
-              AppendFloatToDotStr(line, static_cast<double>(rows.AsCurrency(field)) / 10000.0,
-                                  job.settings);
+              AppendCurrencyToDotStr(line, rows.AsCurrency(field), job.settings);
               break;
             case EntryKind::kDate:
               AppendDateToDottedStr(line, u".", rows.AsDateTime(field));

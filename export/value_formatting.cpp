@@ -14,6 +14,33 @@ void AppendFloatToDotStr(std::u16string& out, double value, const FormatSettings
   AppendGeneralNumberForm(out, value, separator);
 }
 
+void AppendCurrencyToDotStr(std::u16string& out, int64_t ten_thousandths,
+                            const FormatSettings& settings) {
+  // A count below 10^15 has at most 15 significant digits, and the double
+  // nearest count / 10000 is within 1.2e-16 of it, relatively: both roundings
+  // of the general form (to 18 digits, then to 15) give back the count's own
+  // digits, in the fixed form, since 0.0001 <= |value| < 10^11. Larger counts
+  // take the general form.
+  constexpr int64_t kExactLimit = 1'000'000'000'000'000;
+  if (ten_thousandths <= -kExactLimit || ten_thousandths >= kExactLimit) {
+    AppendFloatToDotStr(out, static_cast<double>(ten_thousandths) / 10000.0, settings);
+    return;
+  }
+  if (ten_thousandths < 0) out += u'-';
+  const uint64_t magnitude = ten_thousandths < 0 ? 0 - static_cast<uint64_t>(ten_thousandths)
+                                                 : static_cast<uint64_t>(ten_thousandths);
+  AppendDecimal(out, static_cast<int64_t>(magnitude / 10000));
+  uint64_t fraction = magnitude % 10000;
+  if (fraction == 0) return;
+  out += settings.DecimalSeparator == u',' ? u'.' : settings.DecimalSeparator;
+  int digits = 4;
+  while (fraction % 10 == 0) {
+    fraction /= 10;
+    --digits;
+  }
+  AppendDecimal(out, static_cast<int64_t>(fraction), digits);
+}
+
 std::u16string FloatToDotStr(double value, const FormatSettings& settings) {
   std::u16string out;
   out.reserve(24);

@@ -218,6 +218,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   FUZZ_CHECK(FloatToDotStr(value, settings) == dotted);
 
+  // The same eight bytes as a count of ten-thousandths: the currency form is
+  // the general form of count / 10000 to the letter.
+  int64_t count;
+  std::memcpy(&count, data, sizeof count);
+  for (const int64_t c : {count, count % 1'000'000'000'000'000}) {
+    std::u16string currency;
+    AppendCurrencyToDotStr(currency, c, settings);
+    FUZZ_CHECK(currency == FloatToDotStr(static_cast<double>(c) / 10000.0, settings));
+  }
+
   if (value != value) {
     FUZZ_CHECK(text == u"NAN");
     return 0;

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <limits>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -93,6 +94,47 @@ TEST(FloatToDotStr, CommaBecomesPointOtherSeparatorsStay) {
   EXPECT_EQ(FloatToDotStr(1.5e-5, settings), u"1.5E-5");
   settings.DecimalSeparator = u'\u066B';  // Arabic decimal separator
   EXPECT_EQ(FloatToDotStr(-0.25, settings), u"-0\u066B25");
+}
+
+// The currency form must be the general form of count / 10000 to the letter:
+// checked against it at the edges and over counts of every length.
+TEST(AppendCurrencyToDotStr, IsFloatToDotStrOfTheCountOverTenThousand) {
+  std::vector<int64_t> counts = {0,
+                                 1,
+                                 -1,
+                                 5,
+                                 312,
+                                 9999,
+                                 10000,
+                                 -10000,
+                                 25000,
+                                 123456789,
+                                 999'999'999'999'999,
+                                 -999'999'999'999'999,
+                                 1'000'000'000'000'000,
+                                 -1'000'000'000'000'000,
+                                 9'007'199'254'740'993,
+                                 std::numeric_limits<int64_t>::max(),
+                                 std::numeric_limits<int64_t>::min()};
+  uint64_t state = 0x9E3779B97F4A7C15u;
+  for (int i = 0; i < 200'000; ++i) {
+    state = state * 6364136223846793005u + 1442695040888963407u;
+    // Every length from 1 to 19 digits, and counts that end in zeros.
+    const int digits = 1 + i % 19;
+    int64_t count = static_cast<int64_t>((state >> 1) % static_cast<uint64_t>(std::pow(10.0, digits)));
+    if (i % 3 == 0) count -= count % 100;
+    counts.push_back(i % 2 == 0 ? count : -count);
+  }
+  for (const char16_t separator : {u'.', u',', u'\u066B'}) {
+    FormatSettings settings;
+    settings.DecimalSeparator = separator;
+    for (const int64_t count : counts) {
+      std::u16string text = u"x;";
+      AppendCurrencyToDotStr(text, count, settings);
+      ASSERT_EQ(text, u"x;" + FloatToDotStr(static_cast<double>(count) / 10000.0, settings))
+          << count;
+    }
+  }
 }
 
 TEST(DateToDottedStr, Forms) {
