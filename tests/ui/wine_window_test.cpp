@@ -1,8 +1,10 @@
 // The Windows program under wine on the test's X display, driven like the
 // Linux window tests: x_probe reports the windows it maps, xdotool presses
-// keys and clicks. Its client library is the stand-in gds32.dll of the
-// Windows build (tests/gds32_double), which refuses the password "wrong" and
-// any relation whose name does not begin with ETYK. The boxes' caption is the
+// keys and clicks. Each entry tests one bitness's program, the one its
+// ETYKIETY_WINDOWS_ARCH names (x86_64 or i686), under wine of that bitness.
+// Its client library is the stand-in gds32.dll of the same Windows build
+// (tests/gds32_double), which refuses the password "wrong" and any relation
+// whose name does not begin with ETYK. The boxes' caption is the
 // application title, "etykiety" for etykiety.exe; the main window's is
 // "Etykiety". Wine lets the window manager draw the frames: an X window is the
 // Windows window's client area.
@@ -10,7 +12,9 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <sstream>
 
 #include "tests/test_support.h"
@@ -34,13 +38,21 @@ std::string WinePath(const std::string& path) {
 // Wine's button face, the background of its boxes and of the main window.
 constexpr char kWineButtonFace[] = "#F5F5F5";
 
+// True when the screenshot holds some dark pixel: text has been drawn.
+bool ShowsText(const std::string& png) {
+  const ProcessResult darkest = RunProgram(
+      {"/usr/bin/convert", png, "-format", "%[fx:minima.intensity]", "info:"}, {}, "", 30);
+  return darkest.exit_status == 0 && std::strtod(darkest.out.c_str(), nullptr) < 0.5;
+}
+
 // A screenshot of the window once wine has drawn it (its corner shows the
-// button face), or false when that does not happen in time.
+// button face, and its text is there: a box or a window has text, and wine
+// paints it after the background), or false when that does not happen in time.
 bool ScreenshotWhenDrawnIn(const std::string& path, const std::string& window_id) {
   const auto deadline = std::chrono::steady_clock::now() + kAppear;
   do {
     Screenshot(path, window_id);
-    if (PixelColour(path, 2, 2) == kWineButtonFace) return true;
+    if (PixelColour(path, 2, 2) == kWineButtonFace && ShowsText(path)) return true;
     usleep(50000);
   } while (std::chrono::steady_clock::now() < deadline);
   return false;
@@ -71,6 +83,27 @@ bool ShowsStopIcon(const std::string& png) {
   return false;
 }
 
+// The Windows build tree of the entry's bitness, and the script that runs its
+// programs under wine.
+struct WindowsBuild {
+  std::string name;  // x86_64 or i686
+  std::string dir;
+  std::string wine;
+};
+
+std::optional<WindowsBuild> EntrysWindowsBuild() {
+  const char* arch = std::getenv("ETYKIETY_WINDOWS_ARCH");
+  const std::string tests = std::string(ETYKIETY_SOURCE_DIR) + "/tests/";
+  if (arch == nullptr) return std::nullopt;
+  if (std::string(arch) == "x86_64") {
+    return WindowsBuild{"x86_64", WINDOWS_BUILD_ROOT "/x86_64", tests + "wine"};
+  }
+  if (std::string(arch) == "i686") {
+    return WindowsBuild{"i686", WINDOWS_BUILD_ROOT "/i686", tests + "wine32"};
+  }
+  return std::nullopt;
+}
+
 class ProgramWindow : public DisplayTest {
  protected:
   void SetUp() override {
@@ -78,6 +111,9 @@ class ProgramWindow : public DisplayTest {
     const char* prefix = std::getenv("WINEPREFIX");
     ASSERT_TRUE(prefix != nullptr && *prefix != '\0')
         << "WINEPREFIX is not set: run the tests under tests/wineprefix (scripts/test does)";
+    const std::optional<WindowsBuild> build = EntrysWindowsBuild();
+    ASSERT_TRUE(build) << "ETYKIETY_WINDOWS_ARCH must be x86_64 or i686 (the ctest entries set it)";
+    build_ = *build;
   }
 
   std::vector<std::string> Args(const std::string& code, const std::string& password) const {
@@ -94,23 +130,25 @@ class ProgramWindow : public DisplayTest {
 
   // etykiety.exe under x_probe, in the form a Windows desktop gives it (no
   // ETYKIETY_UI), with the stand-in client unless told otherwise.
-  std::unique_ptr<BackgroundProgram> Start(const std::vector<std::string>& args,
-                                           const std::string& client = kDoubleClient) const {
-    std::vector<std::string> argv = {std::string(ETYKIETY_SOURCE_DIR) + "/tests/wine",
-                                     std::string(WINDOWS_BUILD_DIR) + "/etykiety.exe"};
+  std::unique_ptr<BackgroundProgram> Start(
+      const std::vector<std::string>& args,
+      const std::optional<std::string>& client = std::nullopt) const {
+    std::vector<std::string> argv = {build_.wine, build_.dir + "/etykiety.exe"};
     argv.insert(argv.end(), args.begin(), args.end());
     return StartUnderProbe(argv, {{"ETYKIETY_UI", ""},
                                   {"ETYKIETY_ANSI_CODEPAGE", ""},
-                                  {"ETYKIETY_CLIENT_LIBRARY", client},
+                                  {"ETYKIETY_CLIENT_LIBRARY", client.value_or(DoubleClient())},
                                   {"LANG", "pl_PL.UTF-8"}});
   }
 
-  static const std::string kDoubleClient;
+  // The stand-in client of the same bitness as the program.
+  std::string DoubleClient() const {
+    return WinePath(build_.dir + "/tests/gds32_double/client/gds32.dll");
+  }
+
+  WindowsBuild build_;
   TempDir dir_;
 };
-
-const std::string ProgramWindow::kDoubleClient =
-    WinePath(std::string(WINDOWS_BUILD_DIR) + "/tests/gds32_double/client/gds32.dll");
 
 TEST_F(ProgramWindow, GoodRunEndsByItselfAndMapsNoWindow) {
   auto program = Start(Args("ETYK", "tajne"));
@@ -129,7 +167,7 @@ TEST_F(ProgramWindow, RefusedAttachShowsTwoPlainBoxesThenTheWindowUntilWyjscie) 
   ASSERT_TRUE(first) << program->Transcript();
   EXPECT_EQ(first->name, "etykiety");
   EXPECT_FALSE(IsMainWindowSize(*first)) << "the main window is not behind the box";
-  const std::string first_shot = ArtifactDir() + "/wine-refused-first-box.png";
+  const std::string first_shot = ArtifactDir() + "/" + build_.name + "-wine-refused-first-box.png";
   ASSERT_TRUE(ScreenshotWhenDrawnIn(first_shot, first->id));
   EXPECT_FALSE(ShowsStopIcon(first_shot)) << "a plain box has no icon";
   PressKey(first->id, "Return");
@@ -168,7 +206,7 @@ TEST_F(ProgramWindow, FailedJobShowsTheErrorBoxThenTheWindowStays) {
   ASSERT_TRUE(box) << program->Transcript();
   EXPECT_EQ(box->name, "etykiety");
   EXPECT_FALSE(IsMainWindowSize(*box));
-  const std::string box_shot = ArtifactDir() + "/wine-failure-box.png";
+  const std::string box_shot = ArtifactDir() + "/" + build_.name + "-wine-failure-box.png";
   ASSERT_TRUE(ScreenshotWhenDrawnIn(box_shot, box->id));
   EXPECT_TRUE(ShowsStopIcon(box_shot)) << "the stop icon";
   // Five lines of the server's text: the box grows to hold them.
@@ -183,11 +221,12 @@ TEST_F(ProgramWindow, FailedJobShowsTheErrorBoxThenTheWindowStays) {
   // Escape is no way to close the form.
   PressKey(main->id, "Escape");
   EXPECT_FALSE(program->Wait(kStays)) << "the window stays after a failure";
-  const std::string window_shot = ArtifactDir() + "/wine-failure-window-only.png";
+  const std::string window_shot =
+      ArtifactDir() + "/" + build_.name + "-wine-failure-window-only.png";
   ASSERT_TRUE(ScreenshotWhenDrawnIn(window_shot, main->id));
   // The two moments of the failure side by side, as the README shows them.
-  EXPECT_TRUE(
-      SideBySide(ArtifactDir() + "/wine-failure-window.png", box_shot, *box, window_shot, *main));
+  EXPECT_TRUE(SideBySide(ArtifactDir() + "/" + build_.name + "-wine-failure-window.png", box_shot,
+                         *box, window_shot, *main));
 
   // The close box ends the program, with the failed job's status.
   CloseAsWindowManager(main->id);
@@ -201,7 +240,7 @@ TEST_F(ProgramWindow, AMissingGds32DllIsAStartUpFailureInTheErrorBox) {
   const auto box = NextMappedWindow(*program, kAppear);
   ASSERT_TRUE(box) << program->Transcript();
   EXPECT_EQ(box->name, "etykiety");
-  const std::string shot = ArtifactDir() + "/wine-startup-failure-box.png";
+  const std::string shot = ArtifactDir() + "/" + build_.name + "-wine-startup-failure-box.png";
   ASSERT_TRUE(ScreenshotWhenDrawnIn(shot, box->id));
   EXPECT_TRUE(ShowsStopIcon(shot));
   PressKey(box->id, "Return");
