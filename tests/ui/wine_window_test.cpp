@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
@@ -104,6 +105,81 @@ std::optional<WindowsBuild> EntrysWindowsBuild() {
   return std::nullopt;
 }
 
+// The bounding box of what is drawn on the band Panel1 in the top `height`
+// rows of the main window's screenshot: the pixels that are not the button
+// face colour, leaving out the band's own bevel along its edges. The button
+// is all there is: its frame marks its edges.
+std::optional<Geometry> DrawnOnThePanel(const std::string& png, int width, int height) {
+  constexpr int kBevel = 2;
+  const ProcessResult pixels =
+      RunProgram({"/usr/bin/convert", png, "-crop",
+                  std::to_string(width - 2 * kBevel) + "x" + std::to_string(height - kBevel) + "+" +
+                      std::to_string(kBevel) + "+" + std::to_string(kBevel),
+                  "+repage", "-depth", "8", "txt:-"},
+                 {}, "", 30);
+  EXPECT_EQ(pixels.exit_status, 0) << pixels.err;
+  int left = width, top = height, right = -1, bottom = -1;
+  std::istringstream lines(pixels.out);
+  std::string line;
+  while (std::getline(lines, line)) {
+    // "12,30: (245,245,245)  #F5F5F5  grey96"
+    int x = 0, y = 0;
+    const size_t hash = line.find('#');
+    if (std::sscanf(line.c_str(), "%d,%d:", &x, &y) != 2 || hash == std::string::npos ||
+        line.compare(hash, 7, kWineButtonFace) == 0) {
+      continue;
+    }
+    left = std::min(left, x + kBevel);
+    top = std::min(top, y + kBevel);
+    right = std::max(right, x + kBevel);
+    bottom = std::max(bottom, y + kBevel);
+  }
+  if (right < 0) return std::nullopt;
+  return Geometry{left, top, right - left + 1, bottom - top + 1};
+}
+
+// How many pixels of the images that the window gives the window manager and
+// the task bar as its icons (_NET_WM_ICON: width, height, then ARGB pixels,
+// for each image) are exactly `argb`.
+int IconPixelsOfColour(const std::string& window_id, uint32_t argb) {
+  const ProcessResult icon =
+      RunProgram({"/usr/bin/xprop", "-id", window_id, "-notype", "32c", "_NET_WM_ICON"});
+  EXPECT_EQ(icon.exit_status, 0) << icon.err;
+  const size_t equals = icon.out.find('=');
+  if (equals == std::string::npos) return 0;  // "_NET_WM_ICON:  not found."
+  std::istringstream numbers(icon.out.substr(equals + 1));
+  int count = 0;
+  std::string number;
+  while (std::getline(numbers, number, ',')) {
+    if (std::strtoul(number.c_str(), nullptr, 10) == argb) ++count;
+  }
+  return count;
+}
+
+// The blue of the tile that the program's icon (scripts/make_icon) is drawn on.
+constexpr uint32_t kIconTileBlue = 0xFF1F5FA8;
+
+// Wine's screen DPI for the processes that start while it lives (its
+// LogPixels setting, which each process reads as it starts); back to the
+// default 96 when dropped.
+class WineScreenDpi {
+ public:
+  explicit WineScreenDpi(int dpi) {
+    if (dpi != 96)
+      Reg({"add", kKey, "/v", "LogPixels", "/t", "REG_DWORD", "/d", std::to_string(dpi), "/f"});
+  }
+  ~WineScreenDpi() { Reg({"delete", kKey, "/v", "LogPixels", "/f"}); }
+  WineScreenDpi(const WineScreenDpi&) = delete;
+  WineScreenDpi& operator=(const WineScreenDpi&) = delete;
+
+ private:
+  static void Reg(std::vector<std::string> args) {
+    args.insert(args.begin(), {std::string(ETYKIETY_SOURCE_DIR) + "/tests/wine", "reg"});
+    RunProgram(args, {}, "", 60);
+  }
+  static constexpr char kKey[] = "HKCU\\Control Panel\\Desktop";
+};
+
 class ProgramWindow : public DisplayTest {
  protected:
   void SetUp() override {
@@ -190,6 +266,8 @@ TEST_F(ProgramWindow, RefusedAttachShowsTwoPlainBoxesThenTheWindowUntilWyjscie) 
   // xprop names the property whether it is set or "not found".
   ASSERT_NE(state.out.find("_NET_WM_STATE"), std::string::npos) << state.out;
   EXPECT_EQ(state.out.find("SKIP_TASKBAR"), std::string::npos) << state.out;
+  // With the program's icon, not Windows' default one: the tile's blue.
+  EXPECT_GT(IconPixelsOfColour(main->id, kIconTileBlue), 100);
 
   ClickWyjscie(WindowGeometry(main->id));
   const auto status = program->Wait(seconds(30));
@@ -233,6 +311,54 @@ TEST_F(ProgramWindow, FailedJobShowsTheErrorBoxThenTheWindowStays) {
   const auto status = program->Wait(seconds(30));
   ASSERT_TRUE(status) << program->Transcript();
   EXPECT_EQ(*status, 2) << program->Transcript();
+}
+
+TEST_F(ProgramWindow, TheWindowItsFontAndItsButtonFollowTheScreensDpi) {
+  // The form's sizes at 96 DPI, and in proportion at 144 (150 %), rounded as
+  // Windows' MulDiv rounds: the button 75 x 25 at 536, 9 in the band Panel1.
+  const struct {
+    int dpi;
+    int width, height;
+    Geometry button;
+    const char* screenshot;
+  } cases[] = {
+      {96, 624, 222, {536, 9, 75, 25}, "wine-96dpi-window.png"},
+      {144, 936, 333, {804, 14, 113, 38}, "wine-144dpi-window.png"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.dpi) + " DPI");
+    const WineScreenDpi screen(c.dpi);
+    auto program = Start(Args("ETYK", "wrong"));
+    for (int box = 0; box < 2; ++box) {
+      const auto shown = NextMappedWindow(*program, kAppear);
+      ASSERT_TRUE(shown) << program->Transcript();
+      EXPECT_EQ(shown->name, "etykiety");
+      PressKey(shown->id, "Return");
+    }
+    const auto main = NextMappedWindow(*program, kAppear);
+    ASSERT_TRUE(main) << program->Transcript();
+    EXPECT_EQ(main->name, "Etykiety");
+    EXPECT_EQ(main->width, c.width);
+    EXPECT_EQ(main->height, c.height);
+
+    const std::string shot = ArtifactDir() + "/" + build_.name + "-" + c.screenshot;
+    ASSERT_TRUE(ScreenshotWhenDrawnIn(shot, main->id));
+    const std::optional<Geometry> button =
+        DrawnOnThePanel(shot, c.width, c.button.y + c.button.height + 4);
+    ASSERT_TRUE(button) << "no button in " << shot;
+    EXPECT_EQ(button->x, c.button.x);
+    EXPECT_EQ(button->y, c.button.y);
+    EXPECT_EQ(button->width, c.button.width);
+    EXPECT_EQ(button->height, c.button.height);
+
+    // And it is the button: a click in its middle ends the program.
+    const Geometry window = WindowGeometry(main->id);
+    ClickAt(window.x + c.button.x + c.button.width / 2,
+            window.y + c.button.y + c.button.height / 2);
+    const auto status = program->Wait(seconds(30));
+    ASSERT_TRUE(status) << program->Transcript();
+    EXPECT_EQ(*status, 2);
+  }
 }
 
 TEST_F(ProgramWindow, AMissingGds32DllIsAStartUpFailureInTheErrorBox) {
