@@ -7,7 +7,9 @@
 #include <string_view>
 
 #include "text/failure.h"
+#include "ui/program_icon_resource.h"
 #include "ui/screen_cursor_win32.h"
+#include "ui/window_dpi_win32.h"
 #include "platform/system_error_text_win32.h"
 #include "platform/termination.h"
 
@@ -15,10 +17,23 @@ namespace {
 
 constexpr wchar_t kMainClass[] = L"EtykietyMainWindow";
 constexpr wchar_t kPanelClass[] = L"EtykietyPanel";
+constexpr int kButtonId = 101;
+constexpr DWORD kStyle = WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN;
+// WS_EX_APPWINDOW gives the task-bar entry.
+constexpr DWORD kExStyle = WS_EX_APPWINDOW;
+
+// The form's layout at 96 DPI, scaled to the window's DPI when it is drawn.
 constexpr int kClientWidth = 624;
 constexpr int kClientHeight = 222;
 constexpr int kPanelHeight = 41;
-constexpr int kButtonId = 101;
+// Positions and sizes are each scaled, as a form scales its controls.
+constexpr int kButtonLeft = 536;
+constexpr int kButtonTop = 9;
+constexpr int kButtonWidth = 75;
+constexpr int kButtonHeight = 25;
+// Tahoma with a character height of 11 pixels: a negative height asks for
+// the character's height, not the cell's.
+constexpr int kFontHeight = 11;
 
 // A box with one OK ends as if OK were pressed.
 BOOL CALLBACK CloseBox(HWND window, LPARAM) {
@@ -42,13 +57,26 @@ void RequestTerminationFromThisThread(const std::u16string& text) {
   throw Failure(std::u16string(what) + u": " + SystemErrorText(GetLastError()));
 }
 
-void RegisterClassOnce(const wchar_t* name, WNDPROC procedure) {
+// The program's icon at one of the system's icon sizes; Windows' own where
+// the module has none.
+HICON ProgramIcon(int metric_width, int metric_height) {
+  HANDLE icon = LoadImageW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(ETYKIETY_PROGRAM_ICON),
+                           IMAGE_ICON, GetSystemMetrics(metric_width),
+                           GetSystemMetrics(metric_height), LR_DEFAULTCOLOR | LR_SHARED);
+  return icon != nullptr ? static_cast<HICON>(icon) : LoadIconW(nullptr, IDI_APPLICATION);
+}
+
+void RegisterClassOnce(const wchar_t* name, WNDPROC procedure, bool with_icon) {
   WNDCLASSEXW window_class{};
   window_class.cbSize = sizeof window_class;
   window_class.lpfnWndProc = procedure;
   window_class.hInstance = GetModuleHandleW(nullptr);
   window_class.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-  window_class.hIcon = LoadIconW(nullptr, IDI_APPLICATION);
+  if (with_icon) {
+    // The title bar's and the task bar's icon, and Alt+Tab's.
+    window_class.hIcon = ProgramIcon(SM_CXICON, SM_CYICON);
+    window_class.hIconSm = ProgramIcon(SM_CXSMICON, SM_CYSMICON);
+  }
   window_class.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
   window_class.lpszClassName = name;
   if (RegisterClassExW(&window_class) == 0 && GetLastError() != ERROR_CLASS_ALREADY_EXISTS) {
@@ -64,6 +92,30 @@ struct Win32MainWindow::Parts {
   HWND panel = nullptr;
   HWND button = nullptr;
   HFONT font = nullptr;
+  unsigned dpi = USER_DEFAULT_SCREEN_DPI;
+
+  ~Parts() {
+    if (font != nullptr) DeleteObject(font);
+  }
+
+  int Scaled(int length) const { return ScaledForDpi(length, dpi); }
+
+  // The panel, the button and the font at the window's DPI.
+  void ApplyDpi() {
+    HFONT scaled = CreateFontW(-Scaled(kFontHeight), 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE,
+                               DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
+                               DEFAULT_QUALITY, DEFAULT_PITCH | FF_SWISS, L"Tahoma");
+    RECT client;
+    GetClientRect(window, &client);
+    MoveWindow(panel, 0, 0, client.right, Scaled(kPanelHeight), TRUE);
+    MoveWindow(button, Scaled(kButtonLeft), Scaled(kButtonTop), Scaled(kButtonWidth),
+               Scaled(kButtonHeight), TRUE);
+    for (HWND each : {window, panel, button}) {
+      SendMessageW(each, WM_SETFONT, reinterpret_cast<WPARAM>(scaled), TRUE);
+    }
+    if (font != nullptr) DeleteObject(font);
+    font = scaled;
+  }
 
   static Parts* Of(HWND window) {
     return reinterpret_cast<Parts*>(GetWindowLongPtrW(window, GWLP_USERDATA));
@@ -83,7 +135,20 @@ struct Win32MainWindow::Parts {
       case WM_SIZE:
         // Panel1 keeps to the top edge, full width.
         if (parts != nullptr && parts->panel != nullptr) {
-          MoveWindow(parts->panel, 0, 0, LOWORD(lparam), kPanelHeight, TRUE);
+          MoveWindow(parts->panel, 0, 0, LOWORD(lparam), parts->Scaled(kPanelHeight), TRUE);
+        }
+        return 0;
+      case WM_DPICHANGED:
+        // Moved to a screen of another DPI (or its scale changed): the size
+        // Windows suggests keeps the client area in proportion, and the
+        // layout and the font follow.
+        if (parts != nullptr) {
+          parts->dpi = LOWORD(wparam);
+          const auto* suggested = reinterpret_cast<const RECT*>(lparam);
+          SetWindowPos(window, nullptr, suggested->left, suggested->top,
+                       suggested->right - suggested->left, suggested->bottom - suggested->top,
+                       SWP_NOZORDER | SWP_NOACTIVATE);
+          parts->ApplyDpi();
         }
         return 0;
       case WM_QUERYENDSESSION:
@@ -138,45 +203,40 @@ struct Win32MainWindow::Parts {
 Win32MainWindow::Win32MainWindow(std::function<void()> on_close_request)
     : parts_(std::make_unique<Parts>()) {
   parts_->on_close_request = std::move(on_close_request);
-  RegisterClassOnce(kMainClass, &Parts::MainProcedure);
-  RegisterClassOnce(kPanelClass, &Parts::PanelProcedure);
+  RegisterClassOnce(kMainClass, &Parts::MainProcedure, true);
+  RegisterClassOnce(kPanelClass, &Parts::PanelProcedure, false);
   HINSTANCE instance = GetModuleHandleW(nullptr);
 
-  // The size is the client area's; WS_EX_APPWINDOW gives the task-bar entry.
-  constexpr DWORD kStyle = WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN;
-  constexpr DWORD kExStyle = WS_EX_APPWINDOW;
-  RECT frame = {0, 0, kClientWidth, kClientHeight};
-  AdjustWindowRectEx(&frame, kStyle, FALSE, kExStyle);
-  parts_->window = CreateWindowExW(
-      kExStyle, kMainClass, L"Etykiety", kStyle, CW_USEDEFAULT, CW_USEDEFAULT,
-      frame.right - frame.left, frame.bottom - frame.top, nullptr, nullptr, instance, parts_.get());
+  // Created at the 96 DPI size; the window's DPI is known once it exists, and
+  // the size follows before anything is shown.
+  const FrameSize unscaled =
+      FrameSizeForClient(kClientWidth, kClientHeight, kStyle, kExStyle, USER_DEFAULT_SCREEN_DPI);
+  parts_->window =
+      CreateWindowExW(kExStyle, kMainClass, L"Etykiety", kStyle, CW_USEDEFAULT, CW_USEDEFAULT,
+                      unscaled.width, unscaled.height, nullptr, nullptr, instance, parts_.get());
   if (parts_->window == nullptr) ThrowLastError(u"CreateWindowExW");
+  parts_->dpi = WindowDpi(parts_->window);
+  const FrameSize frame = FrameSizeForClient(
+      parts_->Scaled(kClientWidth), parts_->Scaled(kClientHeight), kStyle, kExStyle, parts_->dpi);
+  SetWindowPos(parts_->window, nullptr, 0, 0, frame.width, frame.height,
+               SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 
-  // Tahoma with a character height of 11 pixels: a negative height asks for
-  // the character's height, not the cell's.
-  parts_->font =
-      CreateFontW(-11, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
-                  CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_SWISS, L"Tahoma");
-
-  parts_->panel =
-      CreateWindowExW(0, kPanelClass, L"", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, 0, 0,
-                      kClientWidth, kPanelHeight, parts_->window, nullptr, instance, nullptr);
+  parts_->panel = CreateWindowExW(0, kPanelClass, L"", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, 0,
+                                  0, 0, 0, parts_->window, nullptr, instance, nullptr);
   if (parts_->panel == nullptr) ThrowLastError(u"CreateWindowExW");
   parts_->button = CreateWindowExW(
-      0, L"BUTTON", L"Wyjscie", WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, 536, 9, 75, 25,
+      0, L"BUTTON", L"Wyjscie", WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, 0, 0, 0, 0,
       parts_->panel, reinterpret_cast<HMENU>(static_cast<INT_PTR>(kButtonId)), instance, nullptr);
   if (parts_->button == nullptr) ThrowLastError(u"CreateWindowExW");
-  for (HWND window : {parts_->window, parts_->panel, parts_->button}) {
-    SendMessageW(window, WM_SETFONT, reinterpret_cast<WPARAM>(parts_->font), FALSE);
-  }
+  parts_->ApplyDpi();
 }
 
 Win32MainWindow::~Win32MainWindow() {
   if (parts_->window != nullptr) {
-    // The window and its children go before the data their procedures read.
+    // The window and its children go before the data their procedures read
+    // (and before the font they were given).
     DestroyWindow(parts_->window);
   }
-  if (parts_->font != nullptr) DeleteObject(parts_->font);
 }
 
 void Win32MainWindow::Show() {

@@ -6,8 +6,10 @@
 /// The main window fmDrukEtykZlec as Windows shows it: caption "Etykiety",
 /// client area 624 x 222 in the button face colour, the band Panel1 along the
 /// top (41 high) with the button "Wyjscie" (75 x 25 at 536, 9), Tahoma with a
-/// character height of 11 pixels, its own task-bar entry, placed where Windows
-/// places new windows. The hidden members have no window of their own here:
+/// character height of 11 pixels, its own task-bar entry with the program's
+/// icon, placed where Windows places new windows. Those are the sizes at 96
+/// DPI: every one is scaled to the DPI of the window's screen, and follows it
+/// to a screen of another DPI. The hidden members have no window of their own here:
 /// nothing ever shows them, so they exist only as the program's data.
 ///
 /// Owns its windows and its font; created hidden. A click on "Wyjscie", the

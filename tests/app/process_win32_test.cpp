@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -78,27 +79,57 @@ std::u16string EnvironmentBlock(const Environment& changes) {
   return block;
 }
 
-std::string Drain(HANDLE pipe) {
-  std::string text;
-  char buffer[4096];
-  DWORD count = 0;
-  while (ReadFile(pipe, buffer, sizeof buffer, &count, nullptr) && count > 0)
-    text.append(buffer, count);
-  return text;
-}
+// A temporary file that a child process writes one of its standard streams
+// into, read once the child has ended. A file and not a pipe: a pipe needs a
+// thread to drain it while the child runs, and the 32-bit tests run where
+// wine's 32-bit side may be emulated (tests/wine_emulated_loaders), whose
+// threads share one another's thread-local storage.
+class CapturedStream {
+ public:
+  CapturedStream() {
+    wchar_t folder[MAX_PATH + 1];
+    wchar_t path[MAX_PATH + 1];
+    if (GetTempPathW(MAX_PATH + 1, folder) == 0 || GetTempFileNameW(folder, L"out", 0, path) == 0) {
+      ADD_FAILURE() << "no temporary file: " << ToUtf8(SystemErrorText(GetLastError()));
+      return;
+    }
+    SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
+    *file_.Out() = CreateFileW(
+        path, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+        &inherit, CREATE_ALWAYS, FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
+    if (file_.Get() == INVALID_HANDLE_VALUE) {
+      ADD_FAILURE() << "CreateFileW: " << ToUtf8(SystemErrorText(GetLastError()));
+    }
+  }
 
-// `program` started with exactly `command_line`, standard output and error on
-// pipes that threads drain, and standard input on NUL. Finish waits for it.
+  /// The handle the child inherits as its stream.
+  HANDLE Inherited() const { return file_.Get(); }
+
+  /// Everything the child wrote; the child shares the file position, so read
+  /// from the start.
+  std::string Read() const {
+    std::string text;
+    if (SetFilePointer(file_.Get(), 0, nullptr, FILE_BEGIN) == INVALID_SET_FILE_POINTER)
+      return text;
+    char buffer[4096];
+    DWORD count = 0;
+    while (ReadFile(file_.Get(), buffer, sizeof buffer, &count, nullptr) && count > 0) {
+      text.append(buffer, count);
+    }
+    return text;
+  }
+
+ private:
+  Handle file_;
+};
+
+// `program` started with exactly `command_line`, standard output and error in
+// temporary files, and standard input on NUL. Finish waits for it.
 class RunningProgram {
  public:
   RunningProgram(const std::u16string& program, std::u16string command_line,
                  const Environment& env) {
     SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
-    Handle out_read, out_write, err_read, err_write;
-    EXPECT_TRUE(CreatePipe(out_read.Out(), out_write.Out(), &inherit, 0));
-    EXPECT_TRUE(CreatePipe(err_read.Out(), err_write.Out(), &inherit, 0));
-    SetHandleInformation(out_read.Get(), HANDLE_FLAG_INHERIT, 0);
-    SetHandleInformation(err_read.Get(), HANDLE_FLAG_INHERIT, 0);
     Handle null_input(CreateFileW(L"NUL", GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
                                   &inherit, OPEN_EXISTING, 0, nullptr));
 
@@ -106,8 +137,8 @@ class RunningProgram {
     startup.cb = sizeof startup;
     startup.dwFlags = STARTF_USESTDHANDLES;
     startup.hStdInput = null_input.Get();
-    startup.hStdOutput = out_write.Get();
-    startup.hStdError = err_write.Get();
+    startup.hStdOutput = out_.Inherited();
+    startup.hStdError = err_.Inherited();
     PROCESS_INFORMATION process{};
     std::u16string block = EnvironmentBlock(env);
     if (!CreateProcessW(Wide(program), reinterpret_cast<wchar_t*>(command_line.data()), nullptr,
@@ -119,14 +150,6 @@ class RunningProgram {
     *process_.Out() = process.hProcess;
     CloseHandle(process.hThread);
     id_ = process.dwProcessId;
-    // Only the child's copies of the write ends may stay open, or the reads
-    // never see the end.
-    CloseHandle(*out_write.Out());
-    *out_write.Out() = nullptr;
-    CloseHandle(*err_write.Out());
-    *err_write.Out() = nullptr;
-    out_reader_ = std::thread([this, pipe = std::move(out_read)] { out_ = Drain(pipe.Get()); });
-    err_reader_ = std::thread([this, pipe = std::move(err_read)] { err_ = Drain(pipe.Get()); });
   }
 
   ~RunningProgram() {
@@ -155,23 +178,20 @@ class RunningProgram {
       TerminateProcess(process_.Get(), 255);
       WaitForSingleObject(process_.Get(), INFINITE);
     }
-    if (out_reader_.joinable()) out_reader_.join();
-    if (err_reader_.joinable()) err_reader_.join();
     DWORD code = 0;
     GetExitCodeProcess(process_.Get(), &code);
     exit_status_ = static_cast<int>(code);
-    outcome.out = out_;
-    outcome.err = err_;
+    outcome.out = out_.Read();
+    outcome.err = err_.Read();
     outcome.exit_status = ended ? exit_status_ : -1;
     return outcome;
   }
 
  private:
+  CapturedStream out_, err_;
   Handle process_;
   DWORD id_ = 0;
   int exit_status_ = -1;
-  std::string out_, err_;
-  std::thread out_reader_, err_reader_;
 };
 
 Outcome RunCommandLine(const std::u16string& program, std::u16string command_line,
@@ -550,21 +570,24 @@ std::u16string CommandLineOf(HANDLE process) {
   return line;
 }
 
+struct WindowSearch {
+  DWORD process_id;
+  std::vector<HWND> found;
+};
+
+// A named CALLBACK, not a lambda: on 32-bit Windows the procedure is __stdcall.
+BOOL CALLBACK CollectWindowOfProcess(HWND window, LPARAM data) {
+  auto* search = reinterpret_cast<WindowSearch*>(data);
+  DWORD owner = 0;
+  GetWindowThreadProcessId(window, &owner);
+  if (owner == search->process_id) search->found.push_back(window);
+  return TRUE;
+}
+
 // The top-level windows of a process, hidden ones included.
 std::vector<HWND> WindowsOf(DWORD process_id) {
-  struct Search {
-    DWORD id;
-    std::vector<HWND> found;
-  } search{process_id, {}};
-  EnumWindows(
-      [](HWND window, LPARAM data) -> BOOL {
-        auto* search = reinterpret_cast<Search*>(data);
-        DWORD owner = 0;
-        GetWindowThreadProcessId(window, &owner);
-        if (owner == search->id) search->found.push_back(window);
-        return TRUE;
-      },
-      reinterpret_cast<LPARAM>(&search));
+  WindowSearch search{process_id, {}};
+  EnumWindows(CollectWindowOfProcess, reinterpret_cast<LPARAM>(&search));
   return search.found;
 }
 
@@ -576,18 +599,6 @@ bool ShowsABox(DWORD process_id) {
   }
   return false;
 }
-
-// The window form on the test's display: its ctest entry holds the display's
-// lock and sets ETYKIETY_WINE_WINDOW_TESTS, which the other entries do not.
-class ProgramTermination : public ProgramTest {
- protected:
-  void SetUp() override {
-    wchar_t flag[4];
-    if (GetEnvironmentVariableW(L"ETYKIETY_WINE_WINDOW_TESTS", flag, 4) == 0) {
-      GTEST_SKIP() << "the window form runs in the entry that holds the display";
-    }
-  }
-};
 
 // Wine hands its windows to the X window manager, and when one is hidden it
 // waits up to 2 s for the manager to confirm; the test display has none. For
@@ -606,40 +617,70 @@ class WineManagesItsOwnWindows {
   static constexpr wchar_t kKey[] = L"Software\\Wine\\X11 Driver";
 };
 
-TEST_F(ProgramTermination, ThePasswordIsMaskedAndTheSessionsEndClosesTheBox) {
-  using std::chrono::steady_clock;
-  const WineManagesItsOwnWindows unmanaged;
-  Environment env = Console();
-  env[u"ETYKIETY_UI"] = u"window";
-  WriteFileBytes(ToUtf8(output_), "old");
-  const std::u16string program = U(EtykietyBinary());
-  RunningProgram running(program, Quoted(program) + u" " + Arguments(u"ETYK baza serwer ANNA wrong"),
-                         env);
-  // The refused attach's first box.
-  const auto deadline = steady_clock::now() + std::chrono::seconds(30);
-  while (!ShowsABox(running.Id()) && steady_clock::now() < deadline) Sleep(50);
-  ASSERT_TRUE(ShowsABox(running.Id())) << "no box came";
+// The program in the window form after a refused attach, its first box up,
+// on the test's display: the ctest entries of these cases hold the display's
+// lock and set ETYKIETY_WINE_WINDOW_TESTS, which the other entries do not.
+class ProgramWaitingInABox : public ProgramTest {
+ protected:
+  void SetUp() override {
+    wchar_t flag[4];
+    if (GetEnvironmentVariableW(L"ETYKIETY_WINE_WINDOW_TESTS", flag, 4) == 0) {
+      GTEST_SKIP() << "the window form runs in the entries that hold the display";
+    }
+    Environment env = Console();
+    env[u"ETYKIETY_UI"] = u"window";
+    WriteFileBytes(ToUtf8(output_), "old");
+    running_ = std::make_unique<RunningProgram>(program_, CommandLine(u"wrong"), env);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!ShowsABox(running_->Id()) && std::chrono::steady_clock::now() < deadline) Sleep(50);
+    ASSERT_TRUE(ShowsABox(running_->Id())) << "no box came";
+  }
 
+  std::u16string CommandLine(const std::u16string& password) const {
+    return Quoted(program_) + u" " + Arguments(u"ETYK baza serwer ANNA " + password);
+  }
+
+  const WineManagesItsOwnWindows unmanaged_;
+  const std::u16string program_ = U(EtykietyBinary());
+  std::unique_ptr<RunningProgram> running_;
+};
+
+// Where wine's 32-bit side runs under qemu-i386 (tests/wineprefix says so in
+// ETYKIETY_WINE32_EMULATION), another process's memory cannot be read: the
+// wine server reads it at the host's addresses, which qemu offsets by its
+// guest base. The case says so, and its ctest entry reports it as not run.
+bool CrossProcessReadsAreEmulated() {
+  wchar_t value[32];
+  return sizeof(void*) == 4 && GetEnvironmentVariableW(L"ETYKIETY_WINE32_EMULATION", value, 32) > 0;
+}
+
+TEST_F(ProgramWaitingInABox, ThePasswordIsMaskedInTheCommandLineOthersRead) {
+  if (CrossProcessReadsAreEmulated()) {
+    std::printf("NOT RUN under qemu-i386: another process's memory reads at offset addresses\n");
+    return;
+  }
   // The password as one "*" per character, everything else as it was given.
-  EXPECT_EQ(CommandLineOf(running.Process()),
-            Quoted(program) + u" " + Arguments(u"ETYK baza serwer ANNA *****"));
+  EXPECT_EQ(CommandLineOf(running_->Process()), CommandLine(u"*****"));
+}
 
+TEST_F(ProgramWaitingInABox, TheSessionsEndClosesTheBoxAndEndsTheProcess) {
+  using std::chrono::steady_clock;
   // The end of the session, as Windows announces it to a program's top-level
   // windows at log-off; here to the main window alone, which is the one that
   // answers it (wine's own window of the thread takes seconds over it).
   const auto sent = steady_clock::now();
-  for (HWND window : WindowsOf(running.Id())) {
+  for (HWND window : WindowsOf(running_->Id())) {
     wchar_t name[32] = {};
     GetClassNameW(window, name, 32);
     if (std::wstring_view(name) != L"EtykietyMainWindow") continue;
-    SendMessageTimeoutW(window, WM_QUERYENDSESSION, 0, ENDSESSION_LOGOFF, SMTO_ABORTIFHUNG, 5000,
-                        nullptr);
-    SendMessageTimeoutW(window, WM_ENDSESSION, TRUE, ENDSESSION_LOGOFF, SMTO_ABORTIFHUNG, 5000,
-                        nullptr);
+    // ENDSESSION_LOGOFF is the top bit: LPARAM is 32 bits wide on 32-bit Windows.
+    const auto logoff = static_cast<LPARAM>(static_cast<ULONG_PTR>(ENDSESSION_LOGOFF));
+    SendMessageTimeoutW(window, WM_QUERYENDSESSION, 0, logoff, SMTO_ABORTIFHUNG, 5000, nullptr);
+    SendMessageTimeoutW(window, WM_ENDSESSION, TRUE, logoff, SMTO_ABORTIFHUNG, 5000, nullptr);
   }
-  EXPECT_TRUE(running.Ended(10000));
+  EXPECT_TRUE(running_->Ended(10000));
   const auto took = steady_clock::now() - sent;
-  const Outcome outcome = running.Finish(10000);
+  const Outcome outcome = running_->Finish(10000);
   EXPECT_EQ(outcome.exit_status, 2);
   EXPECT_LT(took, std::chrono::seconds(1));
   // The waiting box closed; its text and the second box's went to standard

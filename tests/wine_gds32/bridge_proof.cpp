@@ -5,9 +5,9 @@
 // output XSQLDAs with every decoder, a query cancelled from a second thread,
 // and the detach. It prints each check that fails and exits 0 only when all hold.
 //
-//   bridge_proof session      attaches to ETYKIETY_TEST_DIR/wine_gds32.fdb on
-//                             ETYKIETY_TEST_HOST with ETYKIETY_TEST_PASSWORD
-//   bridge_proof unloadable   gds32.dll must refuse to load (no Unix part)
+//   bridge_proof session DATABASE   attaches to the (empty) DATABASE on
+//                                   ETYKIETY_TEST_HOST with ETYKIETY_TEST_PASSWORD
+//   bridge_proof unloadable         gds32.dll must refuse to load (no Unix part)
 
 #include <windows.h>
 
@@ -66,6 +66,15 @@ bool Succeeded(const ISC_STATUS* status, const char* call) {
 std::string Environment(const char* name) {
   const char* value = std::getenv(name);
   return value ? value : "";
+}
+
+// A command-line argument in the ANSI code page, as the client takes paths.
+std::string NarrowArgument(const wchar_t* argument) {
+  const int length = WideCharToMultiByte(CP_ACP, 0, argument, -1, nullptr, 0, nullptr, nullptr);
+  std::string text(static_cast<size_t>(length > 0 ? length : 1), '\0');
+  WideCharToMultiByte(CP_ACP, 0, argument, -1, text.data(), length, nullptr, nullptr);
+  text.resize(text.size() - 1);
+  return text;
 }
 
 std::string AttachParameters(const std::string& password) {
@@ -132,8 +141,9 @@ struct GuardedTm {
   unsigned char guard[24];
 };
 
-template <typename Value>
-std::string Decoded(void (*decode)(const Value*, void*), const Value& value, bool date, bool time) {
+// Decode is the entry point's own type: __stdcall on 32-bit Windows.
+template <typename Decode, typename Value>
+std::string Decoded(Decode decode, const Value& value, bool date, bool time) {
   GuardedTm out;
   std::memset(&out, 0x5A, sizeof out);
   decode(&value, &out.tm);
@@ -385,7 +395,7 @@ void CancelledQuery(isc_db_handle* database) {
   Succeeded(status, "isc_rollback_transaction after the cancellation");
 }
 
-int Session() {
+int Session(const std::string& database_path) {
   HMODULE library = LoadLibraryW(L"gds32.dll");
   if (!library) {
     std::printf("FAILED: LoadLibraryW(gds32.dll), error %lu\n", GetLastError());
@@ -403,8 +413,7 @@ int Session() {
 #undef PROOF_BIND_ENTRY
   if (!bound) return 1;
 
-  std::string connection = Environment("ETYKIETY_TEST_HOST") + ":" +
-                           Environment("ETYKIETY_TEST_DIR") + "/wine_gds32.fdb";
+  std::string connection = Environment("ETYKIETY_TEST_HOST") + ":" + database_path;
   RefusedAttach(connection);
 
   ISC_STATUS_ARRAY status{};
@@ -437,9 +446,9 @@ int Unloadable() {
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
-  std::wstring mode = argc == 2 ? argv[1] : L"";
-  if (mode == L"session") return Session();
-  if (mode == L"unloadable") return Unloadable();
-  std::printf("usage: bridge_proof session|unloadable\n");
+  std::wstring mode = argc >= 2 ? argv[1] : L"";
+  if (mode == L"session" && argc == 3) return Session(NarrowArgument(argv[2]));
+  if (mode == L"unloadable" && argc == 2) return Unloadable();
+  std::printf("usage: bridge_proof session DATABASE | bridge_proof unloadable\n");
   return 2;
 }
