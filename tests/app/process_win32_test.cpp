@@ -18,7 +18,6 @@
 #include <filesystem>
 #include <map>
 #include <memory>
-#include <thread>
 #include <utility>
 #include <vector>
 
@@ -474,26 +473,6 @@ TEST_F(ProgramJob, FileErrorsCarryTheFullPathAndTheSystemsText) {
                                 Boxed(u"Cannot create file \"" + missing + u"\". " +
                                       SystemErrorText(ERROR_PATH_NOT_FOUND)) +
                                 u"\r\n");
-
-  // A label file that another program holds open: no sharing for the write,
-  // so the job waits until the holder lets go.
-  {
-    WriteFileBytes(ToUtf8(output_), "held");
-    auto held = std::make_unique<Handle>(CreateFileW(Wide(output_), GENERIC_READ, FILE_SHARE_READ,
-                                                     nullptr, OPEN_EXISTING, 0, nullptr));
-    ASSERT_NE(held->Get(), INVALID_HANDLE_VALUE);
-    std::thread letting_go([&held] {
-      Sleep(1000);
-      held.reset();
-    });
-    const ULONGLONG start = GetTickCount64();
-    outcome = RunWith(Arguments(u"ETYK baza serwer ANNA tajne"));
-    const ULONGLONG took = GetTickCount64() - start;
-    letting_go.join();
-    EXPECT_EQ(outcome.exit_status, 0) << outcome.err;
-    EXPECT_GE(took, 900u);
-    EXPECT_EQ(Output().Entry(0, u"NAZWA_ROS"), u"\u0410\u0431\u0432");
-  }
 
   // A scratch file that cannot be written ends the export; the label file it
   // began is left empty.

@@ -4,9 +4,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -68,6 +71,48 @@ TEST(OutputFile, ShortWriteIsAStreamWriteError) {
   OutputFile null = OutputFile::Create(u"/dev/null");
   null.Write("x");
   null.Close();
+}
+
+// Two writers of one file at once, each with its own handle on it, as two runs
+// of the program have: every read-back is the writer's own value, and a label
+// file is one writer's bytes from end to end.
+TEST(FileHolding, WritersOfOneFileAtOnceNeverMixTheirBytes) {
+  TempDir dir;
+  const std::u16string scratch_path = U(dir.File("shared scratch.csv"));
+  std::atomic<int> foreign_reads{0};
+  std::vector<std::thread> writers;
+  for (int w = 0; w < 4; ++w) {
+    writers.emplace_back([&, w] {
+      const ScratchFile scratch(scratch_path);
+      // Lengths differ between writers, so that one's value cut another's.
+      const std::string value(static_cast<size_t>(5 + 3 * w), static_cast<char>('A' + w));
+      std::string stored;
+      for (int i = 0; i < 300; ++i) {
+        scratch.Cycle(value, stored);
+        if (stored != value) ++foreign_reads;
+      }
+    });
+  }
+  for (auto& writer : writers) writer.join();
+  EXPECT_EQ(foreign_reads.load(), 0);
+
+  const std::u16string label_path = U(dir.File("labels.csv"));
+  std::vector<std::thread> label_writers;
+  for (int w = 0; w < 3; ++w) {
+    label_writers.emplace_back([&, w] {
+      OutputFile file = OutputFile::Create(label_path);
+      const std::string line(1000, static_cast<char>('a' + w));
+      for (int i = 0; i < 200; ++i) {
+        file.Write(line);
+        std::this_thread::yield();
+      }
+      file.Close();
+    });
+  }
+  for (auto& writer : label_writers) writer.join();
+  const std::string label = ReadFileBytes(dir.File("labels.csv"));
+  ASSERT_EQ(label.size(), 200'000u);
+  EXPECT_EQ(label, std::string(label.size(), label[0]));
 }
 
 // Another process of the program holding the file takes a POSIX record lock,

@@ -1,10 +1,7 @@
 #include "platform/file.h"
 
-#include <atomic>
 #include <chrono>
 #include <string>
-#include <thread>
-#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -19,6 +16,9 @@ namespace {
 using std::chrono::milliseconds;
 
 std::u16string U(const std::string& text) { return FromUtf8(text); }
+
+// The cases with threads are POSIX's (file_posix_test.cpp): the 32-bit
+// Windows tests may run where wine's threads share their thread-local storage.
 
 // A short wait for one test, the usual one back afterwards.
 class ShortFileWait {
@@ -89,48 +89,6 @@ TEST(ScratchFile, EachCycleLeavesExactlyItsBytesAndReadsThemBack) {
   EXPECT_EQ(ReadFileBytes(dir.File("new.csv")), "new");
 }
 
-// Two writers of one file at once, each with its own handle on it, as two runs
-// of the program have: every read-back is the writer's own value, and a label
-// file is one writer's bytes from end to end.
-TEST(FileHolding, WritersOfOneFileAtOnceNeverMixTheirBytes) {
-  TempDir dir;
-  const std::u16string scratch_path = U(dir.File("shared scratch.csv"));
-  std::atomic<int> foreign_reads{0};
-  std::vector<std::thread> writers;
-  for (int w = 0; w < 4; ++w) {
-    writers.emplace_back([&, w] {
-      const ScratchFile scratch(scratch_path);
-      // Lengths differ between writers, so that one's value cut another's.
-      const std::string value(static_cast<size_t>(5 + 3 * w), static_cast<char>('A' + w));
-      std::string stored;
-      for (int i = 0; i < 300; ++i) {
-        scratch.Cycle(value, stored);
-        if (stored != value) ++foreign_reads;
-      }
-    });
-  }
-  for (auto& writer : writers) writer.join();
-  EXPECT_EQ(foreign_reads.load(), 0);
-
-  const std::u16string label_path = U(dir.File("labels.csv"));
-  std::vector<std::thread> label_writers;
-  for (int w = 0; w < 3; ++w) {
-    label_writers.emplace_back([&, w] {
-      OutputFile file = OutputFile::Create(label_path);
-      const std::string line(1000, static_cast<char>('a' + w));
-      for (int i = 0; i < 200; ++i) {
-        file.Write(line);
-        std::this_thread::yield();
-      }
-      file.Close();
-    });
-  }
-  for (auto& writer : label_writers) writer.join();
-  const std::string label = ReadFileBytes(dir.File("labels.csv"));
-  ASSERT_EQ(label.size(), 200'000u);
-  EXPECT_EQ(label, std::string(label.size(), label[0]));
-}
-
 TEST(FileHolding, AHeldFileIsWaitedForThenGivenUpWithTheInUseText) {
   TempDir dir;
   const std::u16string path = U(dir.File("held.csv"));
@@ -149,22 +107,6 @@ TEST(FileHolding, AHeldFileIsWaitedForThenGivenUpWithTheInUseText) {
     holder.Close();
   }
   EXPECT_EQ(ReadFileBytes(dir.File("held.csv")), "holder's");
-
-  // A holder that lets go within the limit: the cycle goes on after it.
-  const ShortFileWait longer(milliseconds(5000));
-  OutputFile holder = OutputFile::Create(path);
-  holder.Write("holder's");
-  std::thread letting_go([&] {
-    std::this_thread::sleep_for(milliseconds(200));
-    holder.Close();
-  });
-  const auto start = std::chrono::steady_clock::now();
-  ScratchFile(path).Cycle("mine", stored);
-  const auto waited = std::chrono::steady_clock::now() - start;
-  letting_go.join();
-  EXPECT_EQ(stored, "mine");
-  EXPECT_EQ(ReadFileBytes(dir.File("held.csv")), "mine");
-  EXPECT_GE(waited, milliseconds(150));
   EXPECT_TRUE(EmptyFileUnlessHeld(path));
   EXPECT_EQ(ReadFileBytes(dir.File("held.csv")), "");
 }
