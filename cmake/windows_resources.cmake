@@ -9,7 +9,6 @@ if(CMAKE_SIZEOF_VOID_P EQUAL 8)
 else()
   set(ETYKIETY_MANIFEST_ARCHITECTURE x86)
 endif()
-set(ETYKIETY_VERSION_QUAD ${PROJECT_VERSION_MAJOR}.${PROJECT_VERSION_MINOR}.${PROJECT_VERSION_PATCH}.0)
 
 # "Copyright: 2026 the etykiety developers": the years, then the holder.
 file(STRINGS ${PROJECT_SOURCE_DIR}/packaging/copyright copyright_line REGEX "^Copyright: " LIMIT_COUNT 1)
@@ -19,16 +18,34 @@ endif()
 set(ETYKIETY_COPYRIGHT_YEARS "${CMAKE_MATCH_1}")
 set(ETYKIETY_COPYRIGHT_HOLDER "${CMAKE_MATCH_2}")
 
-set(resources ${CMAKE_BINARY_DIR}/resources)
-configure_file(${PROJECT_SOURCE_DIR}/app/etykiety_resources.h.in ${resources}/etykiety_resources.h @ONLY)
-configure_file(${PROJECT_SOURCE_DIR}/app/etykiety.manifest.in ${resources}/etykiety.exe.manifest @ONLY)
-add_custom_command(OUTPUT ${resources}/etykiety.ico
-  COMMAND ${PROJECT_SOURCE_DIR}/scripts/make_icon ${resources}/etykiety.ico
+# The icon, the same for every program built here.
+set(ETYKIETY_ICON ${CMAKE_BINARY_DIR}/resources/etykiety.ico)
+add_custom_command(OUTPUT ${ETYKIETY_ICON}
+  COMMAND ${PROJECT_SOURCE_DIR}/scripts/make_icon ${ETYKIETY_ICON}
   DEPENDS ${PROJECT_SOURCE_DIR}/scripts/make_icon
   COMMENT "Drawing the program's icon"
   VERBATIM)
+add_custom_target(etykiety_icon DEPENDS ${ETYKIETY_ICON})
 
-target_sources(etykiety PRIVATE ${PROJECT_SOURCE_DIR}/app/etykiety.rc)
-set_source_files_properties(${PROJECT_SOURCE_DIR}/app/etykiety.rc PROPERTIES OBJECT_DEPENDS
-  "${resources}/etykiety.ico;${resources}/etykiety.exe.manifest;${resources}/etykiety_resources.h;${PROJECT_SOURCE_DIR}/ui/program_icon_resource.h")
-target_include_directories(etykiety PRIVATE ${resources})
+# Gives TARGET the resources of app/etykiety.rc for version VERSION
+# (major.minor.patch), with the files they are made from written into DIR.
+function(etykiety_windows_resources target version dir)
+  if(NOT version MATCHES "^([0-9]+)\\.([0-9]+)\\.([0-9]+)$")
+    message(FATAL_ERROR "etykiety_windows_resources: ${version} is no major.minor.patch version")
+  endif()
+  set(ETYKIETY_VERSION_MAJOR ${CMAKE_MATCH_1})
+  set(ETYKIETY_VERSION_MINOR ${CMAKE_MATCH_2})
+  set(ETYKIETY_VERSION_PATCH ${CMAKE_MATCH_3})
+  set(ETYKIETY_VERSION_TEXT ${version})
+  set(ETYKIETY_VERSION_QUAD ${version}.0)
+  configure_file(${PROJECT_SOURCE_DIR}/app/etykiety_resources.h.in ${dir}/etykiety_resources.h @ONLY)
+  configure_file(${PROJECT_SOURCE_DIR}/app/etykiety.manifest.in ${dir}/etykiety.exe.manifest @ONLY)
+  set(rc ${PROJECT_SOURCE_DIR}/app/etykiety.rc)
+  target_sources(${target} PRIVATE ${rc})
+  # The resource compiler's inputs, which CMake's scan of includes does not see.
+  set_property(SOURCE ${rc} APPEND PROPERTY OBJECT_DEPENDS ${dir}/etykiety_resources.h
+    ${dir}/etykiety.exe.manifest ${ETYKIETY_ICON} ${PROJECT_SOURCE_DIR}/ui/program_icon_resource.h)
+  add_dependencies(${target} etykiety_icon)
+  # The target's own header and manifest first, then the icon.
+  target_include_directories(${target} PRIVATE ${dir} ${CMAKE_BINARY_DIR}/resources)
+endfunction()

@@ -140,10 +140,21 @@ class RunningProgram {
     startup.hStdError = err_.Inherited();
     PROCESS_INFORMATION process{};
     std::u16string block = EnvironmentBlock(env);
-    if (!CreateProcessW(Wide(program), reinterpret_cast<wchar_t*>(command_line.data()), nullptr,
-                        nullptr, TRUE, CREATE_UNICODE_ENVIRONMENT, block.data(), nullptr, &startup,
-                        &process)) {
-      ADD_FAILURE() << "CreateProcessW: " << ToUtf8(SystemErrorText(GetLastError()));
+    // Under load wine now and then loses a new process before it has finished
+    // starting (its server hears neither success nor an exit code), and
+    // CreateProcessW then fails with ERROR_INTERNAL_ERROR. That is wine's
+    // start, not the program under test: start it again, a few times at most.
+    bool started = false;
+    DWORD error = 0;
+    for (int attempt = 0; attempt < 3 && !started; ++attempt) {
+      started = CreateProcessW(Wide(program), reinterpret_cast<wchar_t*>(command_line.data()),
+                               nullptr, nullptr, TRUE, CREATE_UNICODE_ENVIRONMENT, block.data(),
+                               nullptr, &startup, &process) != 0;
+      error = started ? 0 : GetLastError();
+      if (error != ERROR_INTERNAL_ERROR) break;
+    }
+    if (!started) {
+      ADD_FAILURE() << "CreateProcessW: " << ToUtf8(SystemErrorText(error));
       return;
     }
     *process_.Out() = process.hProcess;
