@@ -16,9 +16,9 @@
 //            which makes each cycle's system calls dearer
 //
 // Prints one line on standard output:
-//   cycles=N bytes=B seconds=S
+//   cycles=N bytes=B seconds=S waits=W
 // where S is the time of the cycles alone (reading SIZES and starting and ending
-// the process are not counted). Exit status 0, or 1 with the failing call's system
+// the process are not counted) and W how often the lock was found taken. Exit status 0, or 1 with the failing call's system
 // text on standard error.
 #include <fcntl.h>
 #include <unistd.h>
@@ -66,6 +66,8 @@ int main(int argc, char** argv) {
   std::string in(largest + 1, '\0');
 
   size_t bytes = 0;
+  size_t waits = 0;
+  constexpr size_t kMostWaits = 100000;  // 10 s of 0.1 ms
   const auto started = std::chrono::steady_clock::now();
   struct flock whole {};
   whole.l_type = F_WRLCK;
@@ -77,7 +79,12 @@ int main(int argc, char** argv) {
     }
     const int fd = ::open(path, O_RDWR | O_CREAT | O_CLOEXEC, 0666);
     if (fd < 0) Fail("open", path);
-    if (::fcntl(fd, F_OFD_SETLK, &whole) != 0) Fail("fcntl", path);
+    // As the program does: a lock found taken is tried again, not waited for
+    // in the kernel. Nothing else uses this file, so a wait is counted as one.
+    while (::fcntl(fd, F_OFD_SETLK, &whole) != 0) {
+      if ((errno != EAGAIN && errno != EACCES) || ++waits > kMostWaits) Fail("fcntl", path);
+      ::usleep(100);
+    }
     if (::pwrite(fd, out.data(), size, 0) != static_cast<ssize_t>(size)) Fail("pwrite", path);
     const ssize_t got = ::pread(fd, in.data(), size + 1, 0);
     if (got < static_cast<ssize_t>(size)) Fail("pread", path);
@@ -88,6 +95,7 @@ int main(int argc, char** argv) {
     bytes += size;
   }
   const std::chrono::duration<double> seconds = std::chrono::steady_clock::now() - started;
-  std::printf("cycles=%zu bytes=%zu seconds=%.6f\n", sizes.size(), bytes, seconds.count());
+  std::printf("cycles=%zu bytes=%zu seconds=%.6f waits=%zu\n", sizes.size(), bytes,
+              seconds.count(), waits);
   return 0;
 }
