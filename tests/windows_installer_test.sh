@@ -28,7 +28,12 @@ case "$arch" in
   *) echo "installer test: ARCH is x64 or x86" >&2; exit 64 ;;
 esac
 export WINEDEBUG=-all
-unset DISPLAY WAYLAND_DISPLAY
+# As every other wine process of the run's prefix. A process that starts in
+# another locale rewrites the user's regional settings in the prefix, which
+# the other tests' programs read; and one without the display could bring up
+# wine's desktop process without it, which would then map no test's windows.
+# msiexec /qn shows nothing either way.
+export LANG=pl_PL.UTF-8
 work=$(mktemp -d "$ETYKIETY_TEST_DIR/installer.XXXXXX")
 trap 'rm -rf "$work"' EXIT
 
