@@ -18,8 +18,8 @@
 // Prints one line on standard output:
 //   cycles=N bytes=B seconds=S waits=W
 // where S is the time of the cycles alone (reading SIZES and starting and ending
-// the process are not counted) and W how often the lock was found taken. Exit status 0, or 1 with the failing call's system
-// text on standard error.
+// the process are not counted) and W how often the lock was found taken. Exit
+// status 0, or 1 with the failing call's system text on standard error.
 #include <fcntl.h>
 #include <unistd.h>
 

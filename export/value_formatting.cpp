@@ -7,11 +7,18 @@
 #include "export/decimal_text.h"
 #include "export/general_number_form.h"
 
+namespace {
+
+// ReplaceChar(form, ",", "."): the decimal separator is the only character of
+// the general form that can be a comma, so it is swapped before the form is made.
+char16_t DotStrSeparator(const FormatSettings& settings) {
+  return settings.DecimalSeparator == u',' ? u'.' : settings.DecimalSeparator;
+}
+
+}  // namespace
+
 void AppendFloatToDotStr(std::u16string& out, double value, const FormatSettings& settings) {
-  // ReplaceChar(form, ",", "."): the decimal separator is the only character of
-  // the general form that can be a comma, so it is swapped before the form is made.
-  const char16_t separator = settings.DecimalSeparator == u',' ? u'.' : settings.DecimalSeparator;
-  AppendGeneralNumberForm(out, value, separator);
+  AppendGeneralNumberForm(out, value, DotStrSeparator(settings));
 }
 
 void AppendCurrencyToDotStr(std::u16string& out, int64_t ten_thousandths,
@@ -32,7 +39,7 @@ void AppendCurrencyToDotStr(std::u16string& out, int64_t ten_thousandths,
   AppendDecimal(out, static_cast<int64_t>(magnitude / 10000));
   uint64_t fraction = magnitude % 10000;
   if (fraction == 0) return;
-  out += settings.DecimalSeparator == u',' ? u'.' : settings.DecimalSeparator;
+  out += DotStrSeparator(settings);
   int digits = 4;
   while (fraction % 10 == 0) {
     fraction /= 10;

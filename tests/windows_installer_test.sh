@@ -28,21 +28,14 @@ case "$arch" in
   *) echo "installer test: ARCH is x64 or x86" >&2; exit 64 ;;
 esac
 export WINEDEBUG=-all
-# As every other wine process of the run's prefix. A process that starts in
-# another locale rewrites the user's regional settings in the prefix, which
-# the other tests' programs read; and one without the display could bring up
-# wine's desktop process without it, which would then map no test's windows.
-# msiexec /qn shows nothing either way.
+# The locale of every other wine process of the run's prefix: a process that
+# starts in another one rewrites the user's regional settings in the prefix,
+# which the other tests' programs read. msiexec /qn shows no window.
 export LANG=pl_PL.UTF-8
 work=$(mktemp -d "$ETYKIETY_TEST_DIR/installer.XXXXXX")
 trap 'rm -rf "$work"' EXIT
 
-failures=0
-check() {  # check DESCRIPTION COMMAND...
-  local what=$1; shift
-  if "$@"; then echo "ok: $what"; else echo "FAILED: $what"; failures=$((failures + 1)); fi
-}
-fails() { ! "$@"; }
+source "$top/tests/checks.sh"
 msiexec() { "$ETYKIETY_WINE64" msiexec "$@"; }
 installed_dir="$WINEPREFIX/drive_c/$program_files/etykiety"
 uninstall_key='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall'
@@ -118,5 +111,4 @@ check "nothing is left in C:\\$program_files" test ! -e "$installed_dir"
 check "and no entry among the installed programs" test -z "$(entries)"
 check "and Windows Installer keeps nothing of it" test -z "$(product_icon)"
 
-echo "$failures failed"
-exit "$failures"
+end_checks

@@ -11,12 +11,7 @@ top=$(cd "$(dirname "$0")/.." && pwd)
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-failures=0
-check() {  # check DESCRIPTION COMMAND...
-  local what=$1; shift
-  if "$@"; then echo "ok: $what"; else echo "FAILED: $what"; failures=$((failures + 1)); fi
-}
-fails() { ! "$@"; }
+source "$top/tests/checks.sh"
 verifies() { osslsigncode verify -in "$1" -CAfile "$work/cert.pem" >"$work/verify.log" 2>&1; }
 # The programs a package installs, as msiextract writes them out.
 extract() { rm -rf "$work/x" && msiextract -C "$work/x" "$1" >/dev/null && find "$work/x" -name etykiety.exe; }
@@ -49,5 +44,4 @@ check "and leaves no package" test -z "$(ls "$work/wrong" 2>/dev/null)"
 check "without the password setting, --sign fails" fails env -u ETYKIETY_SIGN_PASSWORD \
   "$top/scripts/package-windows" --out "$work/unset" --sign "$work/cert.pfx"
 
-echo "$failures failed"
-exit "$failures"
+end_checks

@@ -18,6 +18,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -484,6 +485,28 @@ TEST_F(ProgramJob, FileErrorsCarryTheFullPathAndTheSystemsText) {
                                 Boxed(u"Cannot create file \"" + missing + u"\". " +
                                       SystemErrorText(ERROR_PATH_NOT_FOUND)) +
                                 u"\r\n");
+
+  // A label file that another program holds open: no sharing for the write,
+  // so the job waits until the holder lets go. The test lets go itself while
+  // the program runs, with no thread of its own (see CapturedStream).
+  {
+    WriteFileBytes(ToUtf8(output_), "held");
+    std::optional<Handle> held(std::in_place, CreateFileW(Wide(output_), GENERIC_READ,
+                                                          FILE_SHARE_READ, nullptr,
+                                                          OPEN_EXISTING, 0, nullptr));
+    ASSERT_NE(held->Get(), INVALID_HANDLE_VALUE);
+    const std::u16string program = U(EtykietyBinary());
+    const ULONGLONG start = GetTickCount64();
+    RunningProgram running(
+        program, Quoted(program) + u" " + Arguments(u"ETYK baza serwer ANNA tajne"), Console());
+    Sleep(1000);
+    held.reset();
+    outcome = running.Finish(60000);
+    const ULONGLONG took = GetTickCount64() - start;
+    EXPECT_EQ(outcome.exit_status, 0) << outcome.err;
+    EXPECT_GE(took, 900u);
+    EXPECT_EQ(Output().Entry(0, u"NAZWA_ROS"), u"\u0410\u0431\u0432");
+  }
 
   // A scratch file that cannot be written ends the export; the label file it
   // began is left empty.
