@@ -1,5 +1,6 @@
 #include "db/field_value.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstring>
@@ -135,12 +136,19 @@ void FieldValue::RaiseAccessError(std::u16string_view type) const {
 
 void FieldValue::AppendText(std::u16string& out) const {
   if (IsNull()) return;
-  // One byte is one character of the connection's code page; a CHAR value was
-  // stored without its trailing blanks and gets them back here.
+  // One byte is one character of the connection's code page. A VARCHAR is cut
+  // to its size in characters; a CHAR keeps every byte the server sent, its
+  // whole width of them (blank-filled, and stored without the blanks), which
+  // in a multi-byte character set is more than its size.
+  const std::string_view bytes = rows_.Text(row_, field_);
   const auto size = static_cast<size_t>(info_.size);
-  const std::string_view bytes = rows_.Text(row_, field_).substr(0, size);
+  if (!info_.fixed_length) {
+    text_code_page_.DecodeAppend(bytes.substr(0, size), out);
+    return;
+  }
   text_code_page_.DecodeAppend(bytes, out);
-  if (info_.fixed_length && bytes.size() < size) out.append(size - bytes.size(), u' ');
+  const size_t length = std::max<size_t>(rows_.Width(field_), size);
+  if (bytes.size() < length) out.append(length - bytes.size(), u' ');
 }
 
 std::u16string FieldValue::AsString() const {

@@ -62,6 +62,8 @@ class RowStore {
   }
   /// The stored bytes of a text: a CHAR without its trailing blanks.
   std::string_view Text(const std::byte* row, int column) const;
+  /// A column's width in bytes: a CHAR's whole length as the server sends it.
+  uint32_t Width(int column) const { return layout_[static_cast<size_t>(column)].width; }
 
   /// Bytes held for rows: pages and row tables.
   size_t AllocatedBytes() const;

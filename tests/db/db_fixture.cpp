@@ -93,6 +93,15 @@ create table TEXTS (ID integer, T varchar(20), C char(6), FULL_CHAR char(3));
 insert into TEXTS values (1, 'Z' || ascii_char(179) || 'oty', 'a' || ascii_char(185), 'a b');
 insert into TEXTS values (2, '', '', '   ');
 
+-- 'éé' and 'é' in UNICODE_FSS, 'あ' and 'ああ' in SJIS_0208
+create table MULTI_BYTE_TEXTS (ID integer, FSS_CHAR char(2) character set unicode_fss,
+  FSS_VARCHAR varchar(2) character set unicode_fss, SJIS_CHAR char(2) character set sjis_0208,
+  SJIS_VARCHAR varchar(2) character set sjis_0208);
+insert into MULTI_BYTE_TEXTS values (1, _utf8 x'C3A9C3A9', _utf8 x'C3A9C3A9', _sjis_0208 x'82A0',
+  _sjis_0208 x'82A082A0');
+insert into MULTI_BYTE_TEXTS values (2, _utf8 x'C3A9', _utf8 x'C3A9', _sjis_0208 x'82A082A0',
+  _sjis_0208 x'82A0');
+
 create view DUP_NAMES ("a", "A", B) as select 1, 2, 3 from rdb$database;
 create table MARKS (TAG integer);
 grant all on MARKS to public;

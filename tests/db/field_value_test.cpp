@@ -37,7 +37,8 @@ TEST_F(QueryTest, ValuesOfEveryType) {
   EXPECT_EQ(q().AsDateTime(F(u"V_DATE")), 45351.0);
   EXPECT_EQ(q().AsString(F(u"V_BOOLEAN")), u"True");
   EXPECT_EQ(q().AsString(F(u"V_FSS")), u"ab");
-  EXPECT_EQ(q().AsString(F(u"V_FSS_CHAR")), u"cd  ");
+  // CHAR(4) in UNICODE_FSS: the server sends 12 bytes, every one a character.
+  EXPECT_EQ(q().AsString(F(u"V_FSS_CHAR")), u"cd          ");
   EXPECT_EQ(q().AsString(F(u"V_UTF8")), u"ef");
 
   EXPECT_EQ(MessageOf([&] { q().AsInteger(F(u"V_DATE")); }),
@@ -153,6 +154,40 @@ TEST_F(QueryTest, TextsDecodeByteForByteInTheConnectionsCodePage) {
   OpenLabelQuery(cyrillic.IBQuery1, u"TEXTS", u"");
   EXPECT_EQ(cyrillic.IBQuery1.AsString(1), u"Z\u0456oty");
   EXPECT_EQ(cyrillic.IBQuery1.AsString(2), u"a\u2116    ");
+}
+
+
+// In a multi-byte character set a column's size counts characters and its
+// width bytes: a VARCHAR is cut to its size, a CHAR keeps every byte of its
+// width, blank-filled by the server. Each byte is one Windows-1252 character
+// here: C3 A9 is "Ã©", 82 A0 is "‚" and a no-break space.
+TEST_F(QueryTest, CharKeepsItsWholeWidthWhereVarcharIsCutToItsSize) {
+  DatabaseMembers western(CodePage::ForNumber(1252));
+  western.ConnectAsSysdba(Dialect3());
+  Query& query = western.IBQuery1;
+  OpenLabelQuery(query, u"MULTI_BYTE_TEXTS", u"");
+  const struct {
+    const char16_t* field;
+    int size;
+    std::u16string first_row, second_row;
+  } cases[] = {
+      {u"FSS_CHAR", 2, u"\u00C3\u00A9\u00C3\u00A9  ", u"\u00C3\u00A9    "},
+      {u"FSS_VARCHAR", 2, u"\u00C3\u00A9", u"\u00C3\u00A9"},
+      {u"SJIS_CHAR", 2, u"\u201A\u00A0  ", u"\u201A\u00A0\u201A\u00A0"},
+      {u"SJIS_VARCHAR", 2, u"\u201A\u00A0", u"\u201A\u00A0"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(std::u16string(c.field)));
+    const int field = query.FieldByName(c.field);
+    EXPECT_EQ(query.Field(field).size, c.size);
+    query.First();
+    EXPECT_EQ(query.AsString(field), c.first_row);
+    std::u16string line = u"x;";
+    query.AppendString(field, line);
+    EXPECT_EQ(line, u"x;" + c.first_row);
+    query.Next();
+    EXPECT_EQ(query.AsString(field), c.second_row);
+  }
 }
 
 
