@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "export/currency_quotient.h"
 #include "export/date_decoding.h"
 #include "export/date_time_pattern.h"
 #include "export/decimal_text.h"
@@ -27,10 +28,10 @@ void AppendCurrencyToDotStr(std::u16string& out, int64_t ten_thousandths,
   // nearest count / 10000 is within 1.2e-16 of it, relatively: both roundings
   // of the general form (to 18 digits, then to 15) give back the count's own
   // digits, in the fixed form, since 0.0001 <= |value| < 10^11. Larger counts
-  // take the general form.
+  // take the general form of that nearest double.
   constexpr int64_t kExactLimit = 1'000'000'000'000'000;
   if (ten_thousandths <= -kExactLimit || ten_thousandths >= kExactLimit) {
-    AppendFloatToDotStr(out, static_cast<double>(ten_thousandths) / 10000.0, settings);
+    AppendFloatToDotStr(out, CurrencyQuotient(ten_thousandths), settings);
     return;
   }
   if (ten_thousandths < 0) out += u'-';

@@ -12,9 +12,10 @@
 void AppendFloatToDotStr(std::u16string& out, double value, const FormatSettings& settings);
 /// The same form on its own.
 std::u16string FloatToDotStr(double value, const FormatSettings& settings);
-/// Appends FloatToDotStr of a count of ten-thousandths divided by 10000, the
-/// form of a currency value, without going through the general number form
-/// where the count's own digits give the same text.
+/// Appends FloatToDotStr of the double nearest a count of ten-thousandths
+/// divided by 10000 (CurrencyQuotient), the form of a currency value, without
+/// going through the general number form where the count's own digits give
+/// the same text.
 void AppendCurrencyToDotStr(std::u16string& out, int64_t ten_thousandths,
                             const FormatSettings& settings);
 

@@ -1,11 +1,15 @@
 #include "export/value_formatting.h"
 
+#include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <limits>
+#include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "export/currency_quotient.h"
 #include "text/utf.h"
 #include "tests/export/date_time_at.h"
 
@@ -96,7 +100,58 @@ TEST(FloatToDotStr, CommaBecomesPointOtherSeparatorsStay) {
   EXPECT_EQ(FloatToDotStr(-0.25, settings), u"-0\u066B25");
 }
 
-// The currency form must be the general form of count / 10000 to the letter:
+// The double nearest count / 10000, read from the quotient's exact decimal
+// text (from_chars rounds correctly).
+double ExactQuotient(int64_t count) {
+  const uint64_t magnitude =
+      count < 0 ? 0 - static_cast<uint64_t>(count) : static_cast<uint64_t>(count);
+  char fraction[5];
+  std::snprintf(fraction, sizeof fraction, "%04u", static_cast<unsigned>(magnitude % 10000));
+  const std::string text = std::to_string(magnitude / 10000) + "." + fraction;
+  double quotient = 0;
+  std::from_chars(text.data(), text.data() + text.size(), quotient);
+  return count < 0 ? -quotient : quotient;
+}
+
+// Counts past 2^53 are not exact as doubles: the quotient is the double
+// nearest the exact one, not the quotient of a rounded count. The texts are
+// the general form of count / 10000 worked out in exact arithmetic.
+TEST(AppendCurrencyToDotStr, TakesTheDoubleNearestTheExactQuotient) {
+  const struct {
+    int64_t count;
+    const char* text;
+  } cases[] = {
+      {999'999'999'999'999, "99999999999.9999"},
+      {1'000'000'000'000'000, "100000000000"},
+      {1'000'000'000'000'001, "100000000000"},
+      {9'007'199'254'740'991, "900719925474.099"},  // 2^53 - 1
+      {9'007'199'254'740'992, "900719925474.099"},  // 2^53
+      {9'007'199'254'740'995, "900719925474.099"},  // the rounded count gives .1
+      {9'007'199'254'740'997, "900719925474.1"},
+      {-9'007'199'254'740'995, "-900719925474.099"},
+      {9'999'999'999'999'999, "1000000000000"},
+      {10'000'000'000'000'000, "1000000000000"},
+      {10'000'000'000'000'005, "1000000000000"},
+      {12'345'678'901'234'565, "1234567890123.46"},
+      {92'233'720'368'547'750, "9223372036854.78"},  // NUMERIC(18,3) 9223372036854.775
+      {-92'233'720'368'547'750, "-9223372036854.78"},
+      {100'000'000'000'000'499, "10000000000000.1"},
+      {1'000'000'000'000'004'922, "100000000000001"},
+      {4'611'686'018'427'394'561, "461168601842739"},  // about 2^62
+      {9'223'372'036'853'784'064, "922337203685378"},
+      {std::numeric_limits<int64_t>::max(), "922337203685478"},
+      {std::numeric_limits<int64_t>::min() + 1, "-922337203685478"},
+      {std::numeric_limits<int64_t>::min(), "-922337203685478"},
+  };
+  const FormatSettings settings;
+  for (const auto& c : cases) {
+    std::u16string text;
+    AppendCurrencyToDotStr(text, c.count, settings);
+    EXPECT_EQ(text, FromUtf8(c.text)) << c.count;
+  }
+}
+
+// The currency form must be the general form of the quotient to the letter:
 // checked against it at the edges and over counts of every length.
 TEST(AppendCurrencyToDotStr, IsFloatToDotStrOfTheCountOverTenThousand) {
   std::vector<int64_t> counts = {0,
@@ -131,8 +186,8 @@ TEST(AppendCurrencyToDotStr, IsFloatToDotStrOfTheCountOverTenThousand) {
     for (const int64_t count : counts) {
       std::u16string text = u"x;";
       AppendCurrencyToDotStr(text, count, settings);
-      ASSERT_EQ(text, u"x;" + FloatToDotStr(static_cast<double>(count) / 10000.0, settings))
-          << count;
+      ASSERT_EQ(text, u"x;" + FloatToDotStr(ExactQuotient(count), settings)) << count;
+      ASSERT_EQ(CurrencyQuotient(count), ExactQuotient(count)) << count;
     }
   }
 }
