@@ -1,7 +1,10 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
+
+#include "platform/held_files.h"
 
 // On POSIX a path's text becomes the file name's bytes by ToUtf8KeepingBytes,
 // so a name that came from the system as bytes outside UTF-8 is met again.
@@ -30,8 +33,9 @@ class OutputFile {
   /// Opens the file (created when missing), waits while another run holds it,
   /// and empties it. Throws Failure "Cannot create file "<full path>". <system
   /// error text>", with a text that says the file is in use when it is still
-  /// held after the wait, or the request's text when the process is asked to
-  /// end meanwhile.
+  /// held after the wait (or at once when this thread holds it already, which
+  /// no wait could change), or the request's text when the process is asked
+  /// to end meanwhile.
   static OutputFile Create(const std::u16string& path, OnForcedEnd forced_end = OnForcedEnd::kKeep);
 
   /// The process's standard output as a file to write, when the starting
@@ -64,11 +68,14 @@ class OutputFile {
       : fd_(descriptor),
         is_standard_output_(is_standard_output),
         empties_on_forced_end_(empties_on_forced_end) {}
-  bool Release() noexcept;
+  bool Release() noexcept;        // forgets the hold, then closes
+  bool ReleaseHandle() noexcept;  // each system's close
+  void RememberAsHeld() noexcept;  // once the file is held
 
   int fd_ = -1;  // a Windows handle as its 32-bit value on Windows
   bool is_standard_output_ = false;
   bool empties_on_forced_end_ = false;
+  std::optional<FileIdentity> held_;  // while counted as held by this thread
 };
 
 /// Cuts an existing file to 0 bytes, unless another run holds it (it will

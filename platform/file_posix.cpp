@@ -1,6 +1,7 @@
 #include "platform/file.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -39,7 +40,19 @@ int LockError(int fd) noexcept {
 
 bool HeldByAnother(int error) { return error == EAGAIN || error == EACCES; }
 
+bool HeldByThisThread(int fd) noexcept {
+  FileIdentity identity;
+  return IdentityOfOpenFile(fd, identity) && IsHeldByThisThread(identity);
+}
+
 }  // namespace
+
+bool IdentityOfOpenFile(int fd, FileIdentity& identity) noexcept {
+  struct stat status {};
+  if (::fstat(fd, &status) != 0) return false;
+  identity = {static_cast<uint64_t>(status.st_dev), static_cast<uint64_t>(status.st_ino)};
+  return true;
+}
 
 void ThrowFileFailure(const char16_t* what, const std::u16string& path, int error) {
   std::u16string message(what);
@@ -58,12 +71,13 @@ bool TryLockExclusively(int fd) noexcept { return LockError(fd) == 0; }
 
 void LockExclusively(int fd, const std::u16string& path) {
   int error = LockError(fd);
+  // Still held after the wait, or held by this thread, which no wait frees:
+  // the file is in use, which EBUSY's text says.
   if (HeldByAnother(error)) {
-    const bool taken = RetryWhileHeld([&] {
+    const bool taken = !HeldByThisThread(fd) && RetryWhileHeld([&] {
       error = LockError(fd);
       return !HeldByAnother(error);
     });
-    // Still held: the file is in use, which EBUSY's text says.
     if (!taken) error = EBUSY;
   }
   if (error != 0) ThrowFileFailure(u"Cannot create file ", path, error);
@@ -115,6 +129,7 @@ OutputFile OutputFile::Create(const std::u16string& path, OnForcedEnd forced_end
   if (empties) SetForcedEndDescriptor(fd);
   OutputFile file(fd, false, empties);
   LockExclusively(fd, path);
+  file.RememberAsHeld();
   // A device or a pipe has no length to cut (EINVAL), as O_TRUNC leaves it too.
   if (!CutFile(fd, 0) && errno != EINVAL) ThrowFileFailure(u"Cannot create file ", path, errno);
   return file;
@@ -134,7 +149,8 @@ void OutputFile::Discard() noexcept {
   Release();
 }
 
-bool OutputFile::Release() noexcept {
+
+bool OutputFile::ReleaseHandle() noexcept {
   if (fd_ < 0) return true;
   if (empties_on_forced_end_) SetForcedEndDescriptor(-1);
   // Closing lets the lock go.

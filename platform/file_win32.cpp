@@ -19,7 +19,29 @@ bool HeldByAnother(DWORD error) {
   return error == ERROR_SHARING_VIOLATION || error == ERROR_LOCK_VIOLATION;
 }
 
+// Whether a file that refused a handle is one this thread holds. A handle
+// that only reads attributes gets in whatever the sharing.
+bool HeldByThisThread(const std::u16string& path) noexcept {
+  const HANDLE handle = CreateFileW(Wide(path), FILE_READ_ATTRIBUTES,
+                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                    nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) return false;
+  FileIdentity identity;
+  const bool held =
+      IdentityOfOpenFile(HandleToInt(handle), identity) && IsHeldByThisThread(identity);
+  CloseHandle(handle);
+  return held;
+}
+
 }  // namespace
+
+bool IdentityOfOpenFile(int fd, FileIdentity& identity) noexcept {
+  BY_HANDLE_FILE_INFORMATION information{};
+  if (!GetFileInformationByHandle(IntToHandle(fd), &information)) return false;
+  identity = {information.dwVolumeSerialNumber,
+              (uint64_t{information.nFileIndexHigh} << 32) | information.nFileIndexLow};
+  return true;
+}
 
 void ThrowFileFailure(const char16_t* what, const std::u16string& path, DWORD error) {
   std::u16string message(what);
@@ -38,8 +60,9 @@ HANDLE OpenUnshared(const std::u16string& path, DWORD access, DWORD disposition)
     error = handle == INVALID_HANDLE_VALUE ? GetLastError() : ERROR_SUCCESS;
     return !HeldByAnother(error);
   };
+  // Still held after the wait, or held by this thread, which no wait frees.
   if (!open()) {
-    if (!RetryWhileHeld(open)) error = ERROR_SHARING_VIOLATION;
+    if (HeldByThisThread(path) || !RetryWhileHeld(open)) error = ERROR_SHARING_VIOLATION;
   }
   if (handle == INVALID_HANDLE_VALUE) ThrowFileFailure(u"Cannot create file ", path, error);
   return handle;
@@ -64,7 +87,9 @@ OutputFile OutputFile::Create(const std::u16string& path, OnForcedEnd forced_end
   // messages, never while it writes a file, so it empties the file by its
   // path (termination_win32.cpp).
   static_cast<void>(forced_end);
-  return OutputFile(HandleToInt(OpenUnshared(path, GENERIC_WRITE, CREATE_ALWAYS)), false, false);
+  OutputFile file(HandleToInt(OpenUnshared(path, GENERIC_WRITE, CREATE_ALWAYS)), false, false);
+  file.RememberAsHeld();
+  return file;
 }
 
 void OutputFile::Write(std::string_view bytes) {
@@ -88,7 +113,8 @@ void OutputFile::Discard() noexcept {
   Release();
 }
 
-bool OutputFile::Release() noexcept {
+
+bool OutputFile::ReleaseHandle() noexcept {
   if (fd_ == -1) return true;
   const bool ok = CloseHandle(IntToHandle(fd_)) != FALSE;
   fd_ = -1;

@@ -511,7 +511,9 @@ TEST_F(ProgramJob, FileErrorsCarryTheFullPathAndTheSystemsText) {
   // A scratch file that cannot be written ends the export; the label file it
   // began is left empty.
   const std::u16string scratch = FullPath(U(dir_.File("no such folder\\scratch.csv")));
+  const ULONGLONG failing_run_start = GetTickCount64();
   outcome = RunWith(u"ETYK baza serwer ANNA tajne " + Quoted(scratch) + u" " + Quoted(output_));
+  const ULONGLONG failing_run = GetTickCount64() - failing_run_start;
   EXPECT_EQ(outcome.exit_status, 2);
   EXPECT_EQ(U(outcome.err), u"etykiety: error: " +
                                 Boxed(u"Cannot create file \"" + scratch + u"\". " +
@@ -538,6 +540,22 @@ TEST_F(ProgramJob, FileErrorsCarryTheFullPathAndTheSystemsText) {
     EXPECT_EQ(ReadFileBytes(ToUtf8(output_)), "");
   }
   EXPECT_EQ(ReadFileBytes(ToUtf8(scratch_)), "held");
+
+  // A scratch path that names the run's own label file, which the run holds
+  // while it writes it: given up at once, not after the wait (10 s), so it
+  // takes about as long as the run whose scratch folder is missing.
+  {
+    const ULONGLONG start = GetTickCount64();
+    outcome = RunWith(u"ETYK baza serwer ANNA tajne " + Quoted(output_) + u" " + Quoted(output_));
+    const ULONGLONG took = GetTickCount64() - start;
+    EXPECT_EQ(outcome.exit_status, 2);
+    EXPECT_EQ(U(outcome.err), u"etykiety: error: " +
+                                  Boxed(u"Cannot create file \"" + output_ + u"\". " +
+                                        SystemErrorText(ERROR_SHARING_VIOLATION)) +
+                                  u"\r\n");
+    EXPECT_LT(took, failing_run + 5000) << "the run waited for its own label file";
+    EXPECT_EQ(ReadFileBytes(ToUtf8(output_)), "");
+  }
 }
 
 TEST_F(ProgramJob, Gds32DllIsLoadedByTheSystemsSearchOrNotAtAll) {

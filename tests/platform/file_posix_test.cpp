@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/file_wait.h"
 #include "platform/scratch_file.h"
 #include "text/utf.h"
 #include "tests/failure_text.h"
@@ -113,6 +114,34 @@ TEST(FileHolding, WritersOfOneFileAtOnceNeverMixTheirBytes) {
   const std::string label = ReadFileBytes(dir.File("labels.csv"));
   ASSERT_EQ(label.size(), 200'000u);
   EXPECT_EQ(label, std::string(label.size(), label[0]));
+}
+
+// Another run's hold (a thread stands for it here) is waited for, then given
+// up with the in-use text; the holder's bytes stay whole.
+TEST(FileHolding, AnotherRunsHoldIsWaitedForThenGivenUpWithTheInUseText) {
+  TempDir dir;
+  const std::u16string path = U(dir.File("held.csv"));
+  const std::u16string in_use = u"Cannot create file \"" + FullPath(path) + u"\". " + FileInUseText();
+  SetFileWaitLimit(std::chrono::milliseconds(300));
+  std::atomic<bool> holding = false, done = false;
+  std::thread holder([&] {
+    OutputFile file = OutputFile::Create(path);
+    file.Write("holder's");
+    holding = true;
+    while (!done) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    file.Close();
+  });
+  while (!holding) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  const auto start = std::chrono::steady_clock::now();
+  std::string stored;
+  EXPECT_EQ(FailureText([&] { ScratchFile(path).Cycle("mine", stored); }), in_use);
+  EXPECT_EQ(FailureText([&] { OutputFile::Create(path); }), in_use);
+  EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(600));
+  EXPECT_FALSE(EmptyFileUnlessHeld(path));
+  done = true;
+  holder.join();
+  SetFileWaitLimit(kFileWaitLimit);
+  EXPECT_EQ(ReadFileBytes(dir.File("held.csv")), "holder's");
 }
 
 // Another process of the program holding the file takes a POSIX record lock,

@@ -5,7 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/file_wait.h"
 #include "platform/scratch_file.h"
 #include "text/utf.h"
 #include "tests/failure_text.h"
@@ -19,15 +18,6 @@ std::u16string U(const std::string& text) { return FromUtf8(text); }
 
 // The cases with threads are POSIX's (file_posix_test.cpp): the 32-bit
 // Windows tests may run where wine's threads share their thread-local storage.
-
-// A short wait for one test, the usual one back afterwards.
-class ShortFileWait {
- public:
-  explicit ShortFileWait(milliseconds limit) { SetFileWaitLimit(limit); }
-  ~ShortFileWait() { SetFileWaitLimit(kFileWaitLimit); }
-  ShortFileWait(const ShortFileWait&) = delete;
-  ShortFileWait& operator=(const ShortFileWait&) = delete;
-};
 
 TEST(OutputFile, CreateEmptiesAndDiscardLeavesNothing) {
   TempDir dir;
@@ -89,24 +79,30 @@ TEST(ScratchFile, EachCycleLeavesExactlyItsBytesAndReadsThemBack) {
   EXPECT_EQ(ReadFileBytes(dir.File("new.csv")), "new");
 }
 
-TEST(FileHolding, AHeldFileIsWaitedForThenGivenUpWithTheInUseText) {
+// A file this thread holds is never free before the wait's end: it is given
+// up at once, with the text a wait gives after the limit (10 s here). Another
+// run's hold is waited for (file_posix_test.cpp, file_win32_test.cpp).
+TEST(FileHolding, AFileThisRunHoldsIsGivenUpAtOnceWithTheInUseText) {
   TempDir dir;
   const std::u16string path = U(dir.File("held.csv"));
-  const ShortFileWait wait(milliseconds(300));
+  const std::u16string in_use = u"Cannot create file \"" + FullPath(path) + u"\". " + FileInUseText();
   std::string stored;
   {
     OutputFile holder = OutputFile::Create(path);
     holder.Write("holder's");
     const auto start = std::chrono::steady_clock::now();
-    const std::u16string in_use = u"Cannot create file \"" + FullPath(path) + u"\". " + FileInUseText();
     EXPECT_EQ(FailureText([&] { ScratchFile(path).Cycle("mine", stored); }), in_use);
     EXPECT_EQ(FailureText([&] { OutputFile::Create(path); }), in_use);
-    EXPECT_GE(std::chrono::steady_clock::now() - start, milliseconds(600));
-    // Given up: the holder's bytes are whole.
+    EXPECT_LT(std::chrono::steady_clock::now() - start, milliseconds(5000));
     EXPECT_FALSE(EmptyFileUnlessHeld(path));
-    holder.Close();
+    // Moved, it is still held by this run; closed, it is free again.
+    OutputFile moved = std::move(holder);
+    EXPECT_EQ(FailureText([&] { ScratchFile(path).Cycle("mine", stored); }), in_use);
+    moved.Close();
   }
   EXPECT_EQ(ReadFileBytes(dir.File("held.csv")), "holder's");
+  ScratchFile(path).Cycle("mine", stored);
+  EXPECT_EQ(stored, "mine");
   EXPECT_TRUE(EmptyFileUnlessHeld(path));
   EXPECT_EQ(ReadFileBytes(dir.File("held.csv")), "");
 }
