@@ -94,10 +94,14 @@ void AppendUtf16Le(std::u16string_view text, std::string& bytes) {
 // a forced end of the process empties it.
 class LineFile {
  public:
-  // The first copy of a label file without a path goes to standard output.
+  // The first copy of a label file without a path goes to standard output,
+  // all of it at the close: what was written there cannot be emptied again,
+  // so a failed export leaves nothing there.
   LineFile(const std::u16string& path, const CodePage& ansi)
       : LineFile(path.empty() ? OutputFile::StandardOutput() : CreateLabelFile(path), &ansi,
-                 "") {}
+                 "") {
+    whole_at_close_ = path.empty();
+  }
   explicit LineFile(const std::u16string& path)
       : LineFile(CreateLabelFile(path), nullptr, "\xFF\xFE") {}
 
@@ -109,7 +113,7 @@ class LineFile {
       AppendUtf16Le(line, buffer_);
       AppendUtf16Le(u"\r\n", buffer_);
     }
-    if (buffer_.size() >= kWriteChunk) Flush();
+    if (buffer_.size() >= kWriteChunk && !whole_at_close_) Flush();
   }
 
   void Close() {
@@ -147,6 +151,7 @@ class LineFile {
   OutputFile file_;
   const CodePage* ansi_;  // null for UTF-16LE
   std::string buffer_;
+  bool whole_at_close_ = false;
 };
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <string>
 
@@ -34,6 +35,17 @@ const char kLabelRelation[] =
     "INSERT INTO ETYK (NAZWA, ILE_ETYK, NAZWA_ROS) VALUES ('minus', -1, '\xC1');\n"
     "INSERT INTO ETYK (NAZWA, ILE_ETYK, NAZWA_ROS) VALUES ('null', NULL, '\xC1');\n"
     "CREATE TABLE PUSTA (NAZWA VARCHAR(10), ILOSC INTEGER, ILE_ETYK INTEGER);\n"
+    // More than one write of first copy, then a row whose label count is no number.
+    "CREATE TABLE DLUGA_ZLA (NAZWA VARCHAR(40), ILE_ETYK VARCHAR(10));\n"
+    "SET TERM ^ ;\n"
+    "EXECUTE BLOCK AS DECLARE I INTEGER = 0; BEGIN\n"
+    "  WHILE (I < 3000) DO BEGIN\n"
+    "    INSERT INTO DLUGA_ZLA VALUES ('wiersz ' || :I || ' .........................', '1');\n"
+    "    I = I + 1;\n"
+    "  END\n"
+    "  INSERT INTO DLUGA_ZLA VALUES ('ostatni', 'x');\n"
+    "END^\n"
+    "SET TERM ; ^\n"
     "CREATE TABLE BEZ_ETYK (NAZWA VARCHAR(10), NAZWA_ROS VARCHAR(10));\n"
     "INSERT INTO BEZ_ETYK VALUES ('a', 'b');\n"
     "SET TERM ^ ;\n"
@@ -254,6 +266,21 @@ TEST_F(JobTest, DestinationAndScratchFaultsKeepWhatWasThere) {
   EXPECT_EQ(ReadFileBytes(dir_.File("read-only.txt")), "old");
 }
 
+// The run holds its label file while it writes it: a scratch path that names
+// it is not waited for (10 s), it fails the job at once.
+TEST_F(JobTest, AScratchPathNamingTheLabelFileFailsAtOnce) {
+  std::vector<std::string> args = Args("ETYK");
+  args[5] = Output();
+  const auto start = std::chrono::steady_clock::now();
+  const ProcessResult result = Run(args);
+  const auto took = std::chrono::steady_clock::now() - start;
+  EXPECT_EQ(result.exit_status, 2);
+  EXPECT_EQ(result.err, "etykiety: error: Cannot create file \"" + Output() +
+                            "\". Device or resource busy.\n");
+  EXPECT_EQ(ReadFileBytes(Output()), "");
+  EXPECT_LT(took, std::chrono::seconds(5)) << "the run waited for its own label file";
+}
+
 TEST_F(JobTest, NonAsciiLongAndNonUtf8PathsAreUsedAsGiven) {
   std::string long_folder = dir_.Path();
   for (int i = 0; i < 19; ++i) long_folder += "/" + std::string(200, 'k');
@@ -300,6 +327,23 @@ TEST_F(JobTest, AnEmptyDestinationSendsTheFirstCopyToStandardOutput) {
     EXPECT_EQ(result.out, CodePage::ForNumber(1250).Encode(kLabelLines));
     EXPECT_EQ(result.err, cannot_create_empty);
     EXPECT_EQ(ReadFileBytes(Scratch()), "\xC0\xE1\xE2") << "the export went through";
+  }
+  {
+    SCOPED_TRACE("a failed export: nothing on standard output");
+    std::vector<std::string> failing = args;
+    failing[5] = dir_.File("missing/scratch.txt");
+    const ProcessResult recoding = Run(failing);
+    EXPECT_EQ(recoding.exit_status, 2);
+    EXPECT_EQ(recoding.out, "");
+    EXPECT_EQ(recoding.err, "etykiety: error: Cannot create file \"" + failing[5] +
+                                "\". No such file or directory.\n");
+    // Past the first copy's first write (64 KiB) before the failing row.
+    failing = args;
+    failing[0] = "DLUGA_ZLA";
+    const ProcessResult late = Run(failing);
+    EXPECT_EQ(late.exit_status, 2);
+    EXPECT_EQ(late.out.size(), 0u);
+    EXPECT_EQ(late.err, "etykiety: error: ''x'' is not a valid integer value.\n");
   }
   std::filesystem::remove(Scratch());
   {
