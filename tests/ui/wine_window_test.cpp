@@ -302,7 +302,7 @@ TEST_F(ProgramWindow, FailedJobShowsTheErrorBoxThenTheWindowStays) {
   const std::string window_shot =
       ArtifactDir() + "/" + build_.name + "-wine-failure-window-only.png";
   ASSERT_TRUE(ScreenshotWhenDrawnIn(window_shot, main->id));
-  // The two moments of the failure side by side, as the README shows them.
+  // The two moments of the failure side by side, as docs/testing.md shows them.
   EXPECT_TRUE(SideBySide(ArtifactDir() + "/" + build_.name + "-wine-failure-window.png", box_shot,
                          *box, window_shot, *main));
 
