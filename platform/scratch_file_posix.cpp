@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <utility>
 
+#include "platform/file_failure.h"
 #include "platform/file_lock_posix.h"
 #include "text/failure.h"
 #include "text/utf.h"
@@ -33,7 +34,7 @@ ScratchFile::ScratchFile(std::u16string path)
 void ScratchFile::Cycle(std::string_view bytes, std::string& stored) const {
   // Created when missing, never emptied before it is held.
   const int fd = OpenFile(name_, O_RDWR | O_CREAT);
-  if (fd < 0) ThrowFileFailure(u"Cannot create file ", path_, errno);
+  if (fd < 0) ThrowFileFailure(u"Cannot create file ", path_, SystemErrorText(errno));
   const Descriptor file(fd);
   LockExclusively(fd, path_);
 
