@@ -8,9 +8,7 @@
 #include <utility>
 
 #include "text/failure.h"
-#include "ui/main_window_fltk.h"
 #include "ui/message_box_fltk.h"
-#include "ui/screen_cursor_fltk.h"
 #include "platform/termination.h"
 #include "text/utf.h"
 #include "ui/window_backend_fltk.h"
@@ -61,31 +59,8 @@ class FltkUserInterface : public WindowUserInterface {
       : WindowUserInterface(std::move(console)) {
     OpenDisplay();
     Fl_Window::default_xclass("etykiety");
-    main_window_ = std::make_unique<FltkMainWindow>([this] { CloseMainWindow(); });
+    CreateMainWindow();
   }
-
-  ~FltkUserInterface() override {
-    main_window_.reset();
-    SetScreenCursorBusy(false);
-  }
-
-  void RunMessageLoop(const std::function<void()>& on_show) override {
-    // The show handler runs before the window is drawn: a job that ends by
-    // closing the window leaves nothing on the screen.
-    on_show();
-    if (!close_requested_ && !TerminationRequested()) {
-      main_window_->Show();
-      while (!close_requested_ && !TerminationRequested() && main_window_->Shown()) {
-        Fl::wait(kWaitSlice);
-      }
-    }
-    main_window_->Hide();
-    Fl::flush();
-  }
-
-  void CloseMainWindow() override { close_requested_ = true; }
-
-  void SetBusyCursor(bool busy) override { SetScreenCursorBusy(busy); }
 
   void CheckDisplayConnection() override {
     if (TerminationRequested()) return;
@@ -102,8 +77,10 @@ class FltkUserInterface : public WindowUserInterface {
     RunMessageBox(caption, text, icon, kWaitSlice);
   }
 
-  std::unique_ptr<FltkMainWindow> main_window_;
-  bool close_requested_ = false;
+  bool HandleEvents() override {
+    Fl::wait(kWaitSlice);
+    return true;
+  }
 };
 
 }  // namespace
