@@ -14,7 +14,6 @@
 
 #include "ui/message_box_text.h"
 #include "ui/screen_cursor_fltk.h"
-#include "platform/termination.h"
 #include "text/utf.h"
 #include "ui/window_font_fltk.h"
 
@@ -108,7 +107,7 @@ void HideBoxWindow(Fl_Widget* widget, void*) {
 }  // namespace
 
 void RunMessageBox(const std::u16string& caption, const std::u16string& text, MessageBoxIcon icon,
-                   double wait_slice) {
+                   double wait_slice, bool (*termination_requested)() noexcept) {
   const std::string caption_utf8 = ToUtf8(caption);
   const std::string text_utf8 = ToUtf8(text);
 
@@ -165,5 +164,5 @@ void RunMessageBox(const std::u16string& caption, const std::u16string& text, Me
   window.show();
   ApplyScreenCursor(window);
   ok->take_focus();
-  while (window.shown() && !TerminationRequested()) Fl::wait(wait_slice);
+  while (window.shown() && !termination_requested()) Fl::wait(wait_slice);
 }

@@ -7,7 +7,8 @@
 /// Shows a modal box, captioned `caption`, with the text, the icon and one
 /// button "OK", centred on the screen, and returns once the user has closed it
 /// (OK, Return, Space on the button, Escape or the close box) or the process
-/// is asked to end, which it looks for at least every `wait_slice` seconds.
-/// Ctrl+C copies caption and text to the clipboard, as desktop message boxes do.
+/// is asked to end (`termination_requested`), which it looks for at least
+/// every `wait_slice` seconds. Ctrl+C copies caption and text to the
+/// clipboard, as desktop message boxes do.
 void RunMessageBox(const std::u16string& caption, const std::u16string& text, MessageBoxIcon icon,
-                   double wait_slice);
+                   double wait_slice, bool (*termination_requested)() noexcept);

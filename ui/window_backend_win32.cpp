@@ -10,7 +10,10 @@ namespace {
 
 class Win32UserInterface : public WindowUserInterface {
  public:
-  Win32UserInterface() : WindowUserInterface(CreateConsoleUserInterface()) { CreateMainWindow(); }
+  Win32UserInterface()
+      : WindowUserInterface(CreateConsoleUserInterface(), ProgramWindowFormServices()) {
+    CreateMainWindow();
+  }
 
  private:
   // Owned by the main window once it is on screen; before that there is none

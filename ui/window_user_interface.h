@@ -5,6 +5,7 @@
 
 #include "ui/main_window.h"
 #include "ui/user_interface.h"
+#include "ui/window_form_services.h"
 
 enum class MessageBoxIcon { kNone, kStop };
 
@@ -27,12 +28,13 @@ class WindowUserInterface : public UserInterface {
 
  protected:
   /// With the console form whose texts stand in for the boxes at the end.
-  explicit WindowUserInterface(std::unique_ptr<UserInterface> console);
+  WindowUserInterface(std::unique_ptr<UserInterface> console, WindowFormServices services);
 
   /// Makes the main window, hidden, once the form can show windows; called
   /// once, by the form's constructor. Throws as MainWindow does.
   void CreateMainWindow();
   const MainWindow& main_window() const { return *main_window_; }
+  const WindowFormServices& services() const { return services_; }
 
   /// Shows one modal box with one OK button and returns once it is closed,
   /// by the user or by a request to end the process.
@@ -45,6 +47,7 @@ class WindowUserInterface : public UserInterface {
 
  private:
   std::unique_ptr<UserInterface> console_;
+  WindowFormServices services_;
   std::unique_ptr<MainWindow> main_window_;
   bool close_requested_ = false;
 };
