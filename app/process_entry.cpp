@@ -14,6 +14,7 @@
 #include "platform/program_file.h"
 #include "platform/standard_streams.h"
 #include "platform/termination.h"
+#include "text/error_line.h"
 #include "text/utf.h"
 
 namespace {
@@ -65,7 +66,7 @@ int RunProcess(int argc, char** argv) {
   try {
     ui = CreateUserInterface();
   } catch (const Failure& failure) {
-    const std::string text = ToUtf8(title + u": error: " + failure.Message()) + "\n";
+    const std::string text = ToUtf8(ErrorLine(title, failure.Message())) + "\n";
     std::fputs(text.c_str(), stderr);
     return kExitStartupFailed;
   }

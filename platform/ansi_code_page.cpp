@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "platform/settings.h"
 #include "text/code_page_tables.h"
 #include "text/failure.h"
 #include "text/utf.h"
@@ -31,6 +32,22 @@ constexpr LanguagePage kLanguagePages[] = {
 };
 
 }  // namespace
+
+int AnsiCodePageNumber() {
+  if (auto setting = ReadSetting("ETYKIETY_ANSI_CODEPAGE")) {
+    return ParseAnsiCodePageSetting(*setting);
+  }
+  // The system's page is taken as it is, and converted with the program's own
+  // table of it: the Linux build writes the same bytes. A multi-byte page (the
+  // East Asian ones, or UTF-8) has no such table.
+  const int page = SystemAnsiCodePage();
+  if (CodePageTable(page) == nullptr) {
+    throw Failure(u"The system's ANSI code page " + FromUtf8(std::to_string(page)) +
+                  u" is not a single-byte Windows code page; set ETYKIETY_ANSI_CODEPAGE to 874 or "
+                  u"1250 to 1258");
+  }
+  return page;
+}
 
 int ParseAnsiCodePageSetting(std::string_view value) {
   int number = 0;

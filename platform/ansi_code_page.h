@@ -9,6 +9,11 @@
 /// page.
 int AnsiCodePageNumber();
 
+/// The system's own ANSI code page, each system's: GetACP on Windows, which
+/// may be a multi-byte page; on POSIX the page Windows gives a system of the
+/// locale's language (AnsiCodePageForLocale of LC_ALL, else LC_CTYPE, else LANG).
+int SystemAnsiCodePage();
+
 /// The code page named by the ETYKIETY_ANSI_CODEPAGE setting; throws Failure
 /// unless it is a supported single-byte page (874, 1250 to 1258).
 int ParseAnsiCodePageSetting(std::string_view value);

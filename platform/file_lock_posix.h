@@ -5,8 +5,8 @@
 // What the POSIX file forms share: opening, the exclusive lock and the
 // failure texts. For platform/*_posix.cpp only.
 
-/// Throws Failure "<what>"<full path>". <system text of error>".
-[[noreturn]] void ThrowFileFailure(const char16_t* what, const std::u16string& path, int error);
+/// strerror's text for an errno value.
+std::u16string SystemErrorText(int error);
 
 /// open(2) with O_CLOEXEC and mode 0666 for a created file, retried when a
 /// signal interrupts it; -1 with errno set on failure.

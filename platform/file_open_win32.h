@@ -6,9 +6,6 @@
 
 // What the Windows file forms share. For platform/*_win32.cpp only.
 
-/// Throws Failure "<what>"<full path>". <system text of error>".
-[[noreturn]] void ThrowFileFailure(const char16_t* what, const std::u16string& path, DWORD error);
-
 /// CreateFileW with no sharing, so that the file is this handle's alone while
 /// it is open; while another handle has it, tried again for the wait
 /// (file_wait.h). Throws Failure "Cannot create file "<full path>". <system

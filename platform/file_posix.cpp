@@ -9,14 +9,13 @@
 #include <utility>
 #include <vector>
 
+#include "platform/file_failure.h"
 #include "platform/file_lock_posix.h"
 #include "platform/file_wait.h"
 #include "text/failure.h"
 #include "text/utf.h"
 
 namespace {
-
-std::u16string SystemErrorText(int error) { return FromUtf8(std::strerror(error)); }
 
 std::string CurrentDirectory() {
   std::vector<char> buffer(4096);
@@ -54,11 +53,7 @@ bool IdentityOfOpenFile(int fd, FileIdentity& identity) noexcept {
   return true;
 }
 
-void ThrowFileFailure(const char16_t* what, const std::u16string& path, int error) {
-  std::u16string message(what);
-  message.append(u"\"").append(FullPath(path)).append(u"\". ").append(SystemErrorText(error));
-  throw Failure(std::move(message));
-}
+std::u16string SystemErrorText(int error) { return FromUtf8(std::strerror(error)); }
 
 int OpenFile(const std::string& name, int flags) noexcept {
   for (;;) {
@@ -80,7 +75,7 @@ void LockExclusively(int fd, const std::u16string& path) {
     });
     if (!taken) error = EBUSY;
   }
-  if (error != 0) ThrowFileFailure(u"Cannot create file ", path, error);
+  if (error != 0) ThrowFileFailure(u"Cannot create file ", path, SystemErrorText(error));
 }
 
 bool CutFile(int fd, long long length) noexcept {
@@ -122,7 +117,7 @@ OutputFile OutputFile::Create(const std::u16string& path, OnForcedEnd forced_end
   // Not O_TRUNC: the file is emptied only once it is held, so that a run
   // writing it meanwhile keeps its bytes whole.
   const int fd = OpenFile(ToUtf8KeepingBytes(path), O_WRONLY | O_CREAT);
-  if (fd < 0) ThrowFileFailure(u"Cannot create file ", path, errno);
+  if (fd < 0) ThrowFileFailure(u"Cannot create file ", path, SystemErrorText(errno));
   const bool empties = forced_end == OnForcedEnd::kEmpty;
   // Known to the forced end from here on, which empties it only when it can
   // take the lock through it, that is once this run holds the file.
@@ -131,7 +126,9 @@ OutputFile OutputFile::Create(const std::u16string& path, OnForcedEnd forced_end
   LockExclusively(fd, path);
   file.RememberAsHeld();
   // A device or a pipe has no length to cut (EINVAL), as O_TRUNC leaves it too.
-  if (!CutFile(fd, 0) && errno != EINVAL) ThrowFileFailure(u"Cannot create file ", path, errno);
+  if (!CutFile(fd, 0) && errno != EINVAL) {
+    ThrowFileFailure(u"Cannot create file ", path, SystemErrorText(errno));
+  }
   return file;
 }
 

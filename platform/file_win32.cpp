@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/file_failure.h"
 #include "platform/file_handle_win32.h"
 #include "platform/file_open_win32.h"
 #include "platform/file_wait.h"
@@ -43,14 +44,10 @@ bool IdentityOfOpenFile(int fd, FileIdentity& identity) noexcept {
   return true;
 }
 
-void ThrowFileFailure(const char16_t* what, const std::u16string& path, DWORD error) {
-  std::u16string message(what);
-  message.append(u"\"").append(FullPath(path)).append(u"\". ").append(SystemErrorText(error));
-  throw Failure(std::move(message));
-}
-
 HANDLE OpenUnshared(const std::u16string& path, DWORD access, DWORD disposition) {
-  if (path.empty()) ThrowFileFailure(u"Cannot create file ", path, ERROR_PATH_NOT_FOUND);
+  if (path.empty()) {
+    ThrowFileFailure(u"Cannot create file ", path, SystemErrorText(ERROR_PATH_NOT_FOUND));
+  }
   DWORD error = ERROR_SUCCESS;
   HANDLE handle = INVALID_HANDLE_VALUE;
   const auto open = [&] {
@@ -64,7 +61,9 @@ HANDLE OpenUnshared(const std::u16string& path, DWORD access, DWORD disposition)
   if (!open()) {
     if (HeldByThisThread(path) || !RetryWhileHeld(open)) error = ERROR_SHARING_VIOLATION;
   }
-  if (handle == INVALID_HANDLE_VALUE) ThrowFileFailure(u"Cannot create file ", path, error);
+  if (handle == INVALID_HANDLE_VALUE) {
+    ThrowFileFailure(u"Cannot create file ", path, SystemErrorText(error));
+  }
   return handle;
 }
 

@@ -23,5 +23,5 @@ class ScratchFile {
 
  private:
   std::u16string path_;
-  std::string name_;  // POSIX: the name's bytes, converted once; Windows opens by path_
+  std::string name_;  // the path's bytes, by which POSIX opens it; converted once
 };

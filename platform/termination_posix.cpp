@@ -10,6 +10,7 @@
 #include <string>
 
 #include "platform/file_lock_posix.h"
+#include "text/error_line.h"
 #include "text/utf.h"
 
 namespace {
@@ -53,7 +54,7 @@ std::u16string SignalText(const TerminationSignal& signal) {
 }
 
 std::string ForcedEndLine(const std::u16string& text) {
-  return ToUtf8(caption_text + u": error: " + text + u"\n");
+  return ToUtf8(ErrorLine(caption_text, text)) + '\n';
 }
 
 // Blocks the forced end on this thread while it lives.

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/termination.h"
+#include "text/error_line.h"
 #include "text/utf.h"
 #include "platform/wide_string_win32.h"
 
@@ -99,7 +100,7 @@ void RequestTermination(const std::u16string& text) {
   {
     Updating guard;
     request_text = text;
-    request_line = ToUtf8(caption_text + u": error: " + text + u"\r\n");
+    request_line = ToUtf8(ErrorLine(caption_text, text)) + "\r\n";
   }
   requested.store(true);
   HANDLE timer = CreateThread(nullptr, 0, ForcedEndAfterDelay, nullptr, 0, nullptr);

@@ -1,4 +1,4 @@
-#include "ui/main_window_fltk.h"
+#include "ui/main_window.h"
 
 #include <FL/Enumerations.H>
 #include <FL/Fl.H>
@@ -9,19 +9,13 @@
 
 #include <utility>
 
+#include "ui/main_window_layout.h"
 #include "ui/screen_cursor_fltk.h"
 #include "ui/window_font_fltk.h"
 
 namespace {
 
-// The form's design, in pixels at 96 dpi.
-constexpr int kClientWidth = 624;
-constexpr int kClientHeight = 222;
-constexpr int kPanel1Height = 41;
-constexpr int kBitBtn1X = 536;
-constexpr int kBitBtn1Y = 9;
-constexpr int kBitBtn1Width = 75;
-constexpr int kBitBtn1Height = 25;
+namespace layout = main_window_layout;
 
 void CallCloseRequest(Fl_Widget*, void* data) {
   // Escape reaches a window's callback as well; the form has no cancel button,
@@ -32,42 +26,60 @@ void CallCloseRequest(Fl_Widget*, void* data) {
 
 }  // namespace
 
-FltkMainWindow::FltkMainWindow(std::function<void()> on_close_request)
-    : on_close_request_(std::move(on_close_request)) {
+// The toolkit draws at the design's sizes.
+struct MainWindow::Parts {
+  std::unique_ptr<Fl_Double_Window> window;
+  std::function<void()> on_close_request;
+};
+
+MainWindow::MainWindow(std::function<void()> on_close_request) : parts_(std::make_unique<Parts>()) {
+  parts_->on_close_request = std::move(on_close_request);
   // Width and height only: the window system chooses the position.
-  window_ = std::make_unique<Fl_Double_Window>(kClientWidth, kClientHeight, "Etykiety");
-  window_->color(FL_BACKGROUND_COLOR);
-  window_->labelfont(kFont);
-  window_->labelsize(kFontSize);
-  window_->callback(CallCloseRequest, &on_close_request_);
+  auto& window = parts_->window;
+  window =
+      std::make_unique<Fl_Double_Window>(layout::kClientWidth, layout::kClientHeight, "Etykiety");
+  window->color(FL_BACKGROUND_COLOR);
+  window->labelfont(kFont);
+  window->labelsize(kFontSize);
+  window->callback(CallCloseRequest, &parts_->on_close_request);
 
   // Panel1: aligned to the top, full width. When the window is resized it
   // keeps its height and the button keeps its place, as the form anchors them.
-  auto* panel1 = new Fl_Group(0, 0, kClientWidth, kPanel1Height);
+  auto* panel1 = new Fl_Group(0, 0, layout::kClientWidth, layout::kPanel1Height);
   panel1->box(FL_THIN_UP_BOX);
   panel1->color(FL_BACKGROUND_COLOR);
-  auto* bit_btn1 = new Fl_Button(kBitBtn1X, kBitBtn1Y, kBitBtn1Width, kBitBtn1Height, "Wyjscie");
+  constexpr layout::Bounds kButton = layout::kBitBtn1;
+  auto* bit_btn1 =
+      new Fl_Button(kButton.left, kButton.top, kButton.width, kButton.height, "Wyjscie");
   bit_btn1->labelfont(kFont);
   bit_btn1->labelsize(kFontSize);
-  bit_btn1->callback(CallCloseRequest, &on_close_request_);
-  const int stretch_x = kBitBtn1X + kBitBtn1Width;
-  auto* panel1_stretch = new Fl_Box(stretch_x, 0, kClientWidth - stretch_x, kPanel1Height);
+  bit_btn1->callback(CallCloseRequest, &parts_->on_close_request);
+  const int stretch_x = kButton.left + kButton.width;
+  auto* panel1_stretch =
+      new Fl_Box(stretch_x, 0, layout::kClientWidth - stretch_x, layout::kPanel1Height);
   panel1->resizable(panel1_stretch);
   panel1->end();
 
   // The empty area below the band takes every change of the window's size.
-  auto* client_rest = new Fl_Box(0, kPanel1Height, kClientWidth, kClientHeight - kPanel1Height);
-  window_->resizable(client_rest);
-  window_->end();
+  auto* client_rest = new Fl_Box(0, layout::kPanel1Height, layout::kClientWidth,
+                                 layout::kClientHeight - layout::kPanel1Height);
+  window->resizable(client_rest);
+  window->end();
 }
 
-FltkMainWindow::~FltkMainWindow() = default;
+MainWindow::~MainWindow() = default;
 
-void FltkMainWindow::Show() {
-  window_->show();
-  ApplyScreenCursor(*window_);
+void MainWindow::Show() {
+  parts_->window->show();
+  ApplyScreenCursor(*parts_->window);
 }
 
-void FltkMainWindow::Hide() { window_->hide(); }
+void MainWindow::Hide() {
+  parts_->window->hide();
+  // At once: the job may not wait for events again.
+  Fl::flush();
+}
 
-bool FltkMainWindow::Shown() const { return window_->shown() != 0; }
+bool MainWindow::Shown() const { return parts_->window->shown() != 0; }
+
+void* MainWindow::Handle() const { return parts_->window.get(); }

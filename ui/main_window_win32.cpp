@@ -1,4 +1,4 @@
-#include "ui/main_window_win32.h"
+#include "ui/main_window.h"
 
 #include <windows.h>
 
@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "text/failure.h"
+#include "ui/main_window_layout.h"
 #include "ui/program_icon_resource.h"
 #include "ui/screen_cursor_win32.h"
 #include "ui/window_dpi_win32.h"
@@ -22,18 +23,7 @@ constexpr DWORD kStyle = WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN;
 // WS_EX_APPWINDOW gives the task-bar entry.
 constexpr DWORD kExStyle = WS_EX_APPWINDOW;
 
-// The form's layout at 96 DPI, scaled to the window's DPI when it is drawn.
-constexpr int kClientWidth = 624;
-constexpr int kClientHeight = 222;
-constexpr int kPanelHeight = 41;
-// Positions and sizes are each scaled, as a form scales its controls.
-constexpr int kButtonLeft = 536;
-constexpr int kButtonTop = 9;
-constexpr int kButtonWidth = 75;
-constexpr int kButtonHeight = 25;
-// Tahoma with a character height of 11 pixels: a negative height asks for
-// the character's height, not the cell's.
-constexpr int kFontHeight = 11;
+namespace layout = main_window_layout;
 
 // A box with one OK ends as if OK were pressed.
 BOOL CALLBACK CloseBox(HWND window, LPARAM) {
@@ -86,7 +76,11 @@ void RegisterClassOnce(const wchar_t* name, WNDPROC procedure, bool with_icon) {
 
 }  // namespace
 
-struct Win32MainWindow::Parts {
+// On Windows: the client area in the button face colour, Tahoma, its own
+// task-bar entry with the program's icon; every size of the layout, and the
+// font, at the DPI of the window's screen, following it to a screen of another
+// DPI.
+struct MainWindow::Parts {
   std::function<void()> on_close_request;
   HWND window = nullptr;
   HWND panel = nullptr;
@@ -102,14 +96,17 @@ struct Win32MainWindow::Parts {
 
   // The panel, the button and the font at the window's DPI.
   void ApplyDpi() {
-    HFONT scaled = CreateFontW(-Scaled(kFontHeight), 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE,
-                               DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
+    // A negative height asks for the characters' height, not the cells'.
+    HFONT scaled = CreateFontW(-Scaled(layout::kFontHeight), 0, 0, 0, FW_NORMAL, FALSE, FALSE,
+                               FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
                                DEFAULT_QUALITY, DEFAULT_PITCH | FF_SWISS, L"Tahoma");
     RECT client;
     GetClientRect(window, &client);
-    MoveWindow(panel, 0, 0, client.right, Scaled(kPanelHeight), TRUE);
-    MoveWindow(button, Scaled(kButtonLeft), Scaled(kButtonTop), Scaled(kButtonWidth),
-               Scaled(kButtonHeight), TRUE);
+    MoveWindow(panel, 0, 0, client.right, Scaled(layout::kPanel1Height), TRUE);
+    // Positions and sizes are each scaled, as a form scales its controls.
+    constexpr layout::Bounds kButton = layout::kBitBtn1;
+    MoveWindow(button, Scaled(kButton.left), Scaled(kButton.top), Scaled(kButton.width),
+               Scaled(kButton.height), TRUE);
     for (HWND each : {window, panel, button}) {
       SendMessageW(each, WM_SETFONT, reinterpret_cast<WPARAM>(scaled), TRUE);
     }
@@ -135,7 +132,8 @@ struct Win32MainWindow::Parts {
       case WM_SIZE:
         // Panel1 keeps to the top edge, full width.
         if (parts != nullptr && parts->panel != nullptr) {
-          MoveWindow(parts->panel, 0, 0, LOWORD(lparam), parts->Scaled(kPanelHeight), TRUE);
+          MoveWindow(parts->panel, 0, 0, LOWORD(lparam), parts->Scaled(layout::kPanel1Height),
+                     TRUE);
         }
         return 0;
       case WM_DPICHANGED:
@@ -200,7 +198,7 @@ struct Win32MainWindow::Parts {
   }
 };
 
-Win32MainWindow::Win32MainWindow(std::function<void()> on_close_request)
+MainWindow::MainWindow(std::function<void()> on_close_request)
     : parts_(std::make_unique<Parts>()) {
   parts_->on_close_request = std::move(on_close_request);
   RegisterClassOnce(kMainClass, &Parts::MainProcedure, true);
@@ -209,15 +207,16 @@ Win32MainWindow::Win32MainWindow(std::function<void()> on_close_request)
 
   // Created at the 96 DPI size; the window's DPI is known once it exists, and
   // the size follows before anything is shown.
-  const FrameSize unscaled =
-      FrameSizeForClient(kClientWidth, kClientHeight, kStyle, kExStyle, USER_DEFAULT_SCREEN_DPI);
+  const FrameSize unscaled = FrameSizeForClient(layout::kClientWidth, layout::kClientHeight, kStyle,
+                                                kExStyle, USER_DEFAULT_SCREEN_DPI);
   parts_->window =
       CreateWindowExW(kExStyle, kMainClass, L"Etykiety", kStyle, CW_USEDEFAULT, CW_USEDEFAULT,
                       unscaled.width, unscaled.height, nullptr, nullptr, instance, parts_.get());
   if (parts_->window == nullptr) ThrowLastError(u"CreateWindowExW");
   parts_->dpi = WindowDpi(parts_->window);
-  const FrameSize frame = FrameSizeForClient(
-      parts_->Scaled(kClientWidth), parts_->Scaled(kClientHeight), kStyle, kExStyle, parts_->dpi);
+  const FrameSize frame =
+      FrameSizeForClient(parts_->Scaled(layout::kClientWidth),
+                         parts_->Scaled(layout::kClientHeight), kStyle, kExStyle, parts_->dpi);
   SetWindowPos(parts_->window, nullptr, 0, 0, frame.width, frame.height,
                SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 
@@ -231,7 +230,7 @@ Win32MainWindow::Win32MainWindow(std::function<void()> on_close_request)
   parts_->ApplyDpi();
 }
 
-Win32MainWindow::~Win32MainWindow() {
+MainWindow::~MainWindow() {
   if (parts_->window != nullptr) {
     // The window and its children go before the data their procedures read
     // (and before the font they were given).
@@ -239,15 +238,15 @@ Win32MainWindow::~Win32MainWindow() {
   }
 }
 
-void Win32MainWindow::Show() {
+void MainWindow::Show() {
   // SW_SHOWDEFAULT: as the starting program's start-up information asks.
   ShowWindow(parts_->window, SW_SHOWDEFAULT);
   UpdateWindow(parts_->window);
   SetFocus(parts_->button);
 }
 
-void Win32MainWindow::Hide() { ShowWindow(parts_->window, SW_HIDE); }
+void MainWindow::Hide() { ShowWindow(parts_->window, SW_HIDE); }
 
-bool Win32MainWindow::Shown() const { return IsWindowVisible(parts_->window) != FALSE; }
+bool MainWindow::Shown() const { return IsWindowVisible(parts_->window) != FALSE; }
 
-void* Win32MainWindow::Handle() const { return parts_->window; }
+void* MainWindow::Handle() const { return parts_->window; }

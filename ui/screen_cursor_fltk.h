@@ -1,10 +1,8 @@
 #pragma once
 
-class Fl_Window;
+#include "ui/screen_cursor.h"
 
-/// The program's screen cursor: while busy, every window of the program shows
-/// the wait cursor, also one shown later; the default cursor otherwise.
-void SetScreenCursorBusy(bool busy);
+class Fl_Window;
 
 /// Gives a window that has just been shown the current screen cursor.
 void ApplyScreenCursor(Fl_Window& window);

@@ -1,8 +1,7 @@
 #pragma once
 
-/// The program's screen cursor: while busy, the program's windows show the
-/// wait cursor; the default cursor otherwise.
-void SetScreenCursorBusy(bool busy);
+#include "ui/screen_cursor.h"
 
-/// True while the wait cursor is asked for.
+/// True while the wait cursor is asked for; the windows show it on
+/// WM_SETCURSOR.
 bool ScreenCursorBusy();

@@ -1,22 +1,26 @@
 #include <cstdio>
 #include <string>
 
-#include "ui/user_interface.h"
+#include "text/error_line.h"
 #include "text/utf.h"
+#include "ui/user_interface.h"
 
 namespace {
 
-// Writes "<caption>: <prefix><text>" and a newline; a CR LF inside the text is
-// one line break.
-void WriteLine(const std::u16string& caption, const char* prefix, const std::u16string& text) {
-  std::u16string line = caption + u": ";
-  line += FromUtf8(prefix);
+// A CR LF inside the text is one line break.
+std::u16string OneBreakPerLineEnd(const std::u16string& text) {
+  std::u16string out;
+  out.reserve(text.size());
   for (size_t i = 0; i < text.size(); ++i) {
     if (text[i] == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n') continue;
-    line += text[i];
+    out += text[i];
   }
-  line += u'\n';
-  const std::string bytes = ToUtf8(line);
+  return out;
+}
+
+// Writes the line and a newline.
+void WriteLine(const std::u16string& line) {
+  const std::string bytes = ToUtf8(line) + '\n';
   std::fwrite(bytes.data(), 1, bytes.size(), stderr);
   std::fflush(stderr);
 }
@@ -26,10 +30,10 @@ class ConsoleUserInterface : public UserInterface {
   void RunMessageLoop(const std::function<void()>& on_show) override { on_show(); }
   void CloseMainWindow() override {}
   void ShowMessage(const std::u16string& caption, const std::u16string& text) override {
-    WriteLine(caption, "", text);
+    WriteLine(MessageLine(caption, OneBreakPerLineEnd(text)));
   }
   void ShowError(const std::u16string& caption, const std::u16string& text) override {
-    WriteLine(caption, "error: ", text);
+    WriteLine(ErrorLine(caption, OneBreakPerLineEnd(text)));
   }
   void SetBusyCursor(bool) override {}
 };

@@ -8,10 +8,7 @@
 #include <utility>
 
 #include "text/failure.h"
-#include "ui/main_window_fltk.h"
 #include "ui/message_box_fltk.h"
-#include "ui/screen_cursor_fltk.h"
-#include "platform/termination.h"
 #include "text/utf.h"
 #include "ui/window_backend_fltk.h"
 #include "ui/window_user_interface.h"
@@ -22,14 +19,16 @@ namespace {
 // end the process: a signal that another thread takes does not wake it.
 constexpr double kWaitSlice = 0.1;
 
-// The failure's text once the connection to the display is lost.
+// The failure's text once the connection to the display is lost, and how the
+// program is asked to end then.
 std::u16string lost_display_text;
+void (*request_termination)(const std::u16string& text) = nullptr;
 
 // Xlib's I/O error handler, called when the connection to the display breaks.
 // The toolkit's own ends the process on the spot, with exit status 1; this one
 // asks the program to end in order, and returns.
 int OnLostDisplay(Display*) {
-  RequestTermination(lost_display_text);
+  request_termination(lost_display_text);
   return 0;
 }
 
@@ -39,7 +38,7 @@ void KeepRunningWithoutDisplay(Display*, void*) {}
 
 // Opens the display for the toolkit; a display that cannot be opened is a
 // failure the caller reports, not the toolkit's own exit.
-void OpenDisplay() {
+void OpenDisplay(const WindowFormServices& services) {
   if (fl_display != nullptr) return;
   Display* display = XOpenDisplay(nullptr);
   const char* name = XDisplayName(nullptr);
@@ -51,63 +50,44 @@ void OpenDisplay() {
   if (display == nullptr) throw Failure(u"Cannot open the display " + quoted_name);
   fl_open_display(display);
   lost_display_text = u"Lost the connection to the display " + quoted_name + u".";
+  request_termination = services.request_termination;
   XSetIOErrorHandler(OnLostDisplay);
   XSetIOErrorExitHandler(display, KeepRunningWithoutDisplay, nullptr);
 }
 
 class FltkUserInterface : public WindowUserInterface {
  public:
-  explicit FltkUserInterface(std::unique_ptr<UserInterface> console)
-      : WindowUserInterface(std::move(console)) {
-    OpenDisplay();
+  FltkUserInterface(std::unique_ptr<UserInterface> console, const WindowFormServices& services)
+      : WindowUserInterface(std::move(console), services) {
+    OpenDisplay(services);
     Fl_Window::default_xclass("etykiety");
-    main_window_ = std::make_unique<FltkMainWindow>([this] { CloseMainWindow(); });
+    CreateMainWindow();
   }
-
-  ~FltkUserInterface() override {
-    main_window_.reset();
-    SetScreenCursorBusy(false);
-  }
-
-  void RunMessageLoop(const std::function<void()>& on_show) override {
-    // The show handler runs before the window is drawn: a job that ends by
-    // closing the window leaves nothing on the screen.
-    on_show();
-    if (!close_requested_ && !TerminationRequested()) {
-      main_window_->Show();
-      while (!close_requested_ && !TerminationRequested() && main_window_->Shown()) {
-        Fl::wait(kWaitSlice);
-      }
-    }
-    main_window_->Hide();
-    Fl::flush();
-  }
-
-  void CloseMainWindow() override { close_requested_ = true; }
-
-  void SetBusyCursor(bool busy) override { SetScreenCursorBusy(busy); }
 
   void CheckDisplayConnection() override {
-    if (TerminationRequested()) return;
+    if (services().termination_requested()) return;
     // A peek consumes nothing: Xlib still reads whatever the server has sent.
     char byte;
     const ssize_t n = recv(ConnectionNumber(fl_display), &byte, 1, MSG_PEEK | MSG_DONTWAIT);
     const bool closed = n == 0 || (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR);
-    if (closed) RequestTermination(lost_display_text);
+    if (closed) services().request_termination(lost_display_text);
   }
 
  private:
   void RunBox(const std::u16string& caption, const std::u16string& text,
               MessageBoxIcon icon) override {
-    RunMessageBox(caption, text, icon, kWaitSlice);
+    RunMessageBox(caption, text, icon, kWaitSlice, services().termination_requested);
   }
 
-  std::unique_ptr<FltkMainWindow> main_window_;
-  bool close_requested_ = false;
+  bool HandleEvents() override {
+    Fl::wait(kWaitSlice);
+    return true;
+  }
 };
 
 }  // namespace
 
-std::unique_ptr<UserInterface> CreateFltkUserInterface(std::unique_ptr<UserInterface> console) {
-  return std::make_unique<FltkUserInterface>(std::move(console));
+std::unique_ptr<UserInterface> CreateFltkUserInterface(std::unique_ptr<UserInterface> console,
+                                                       const WindowFormServices& services) {
+  return std::make_unique<FltkUserInterface>(std::move(console), services);
 }

@@ -4,11 +4,11 @@
 
 #include "platform/dynamic_library.h"
 #include "platform/program_file.h"
-#include "platform/termination.h"
 #include "text/failure.h"
 #include "text/utf.h"
 #include "ui/window_backend.h"
 #include "ui/window_backend_fltk.h"
+#include "ui/window_form_services.h"
 
 // The FLTK form is a module of its own: a console run, the order system's
 // usual one, then never loads FLTK and the X libraries, which took some
@@ -48,16 +48,10 @@ const DynamicLibrary& WindowModule() {
 
 }  // namespace
 
-// What the module calls in the program, which exports its symbols for it:
-// named here, so that every program that can load the module links them.
-void LinkWhatTheWindowModuleTakes() {
-  if (TerminationRequested()) RequestTermination(FromUtf8(ToUtf8(u"")));
-  throw Failure(u"");
-}
-
 bool WindowBackendBuilt() { return true; }
 
 std::unique_ptr<UserInterface> CreateWindowUserInterface() {
   const auto create = std::bit_cast<WindowModuleEntry>(WindowModule().Symbol(kWindowModuleEntry));
-  return std::unique_ptr<UserInterface>(create(CreateConsoleUserInterface().release()));
+  const WindowFormServices services = ProgramWindowFormServices();
+  return std::unique_ptr<UserInterface>(create(CreateConsoleUserInterface().release(), &services));
 }

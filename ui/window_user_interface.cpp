@@ -2,21 +2,46 @@
 
 #include <utility>
 
-#include "platform/termination.h"
+#include "ui/screen_cursor.h"
 
-WindowUserInterface::WindowUserInterface() : WindowUserInterface(CreateConsoleUserInterface()) {}
+WindowUserInterface::WindowUserInterface(std::unique_ptr<UserInterface> console,
+                                         WindowFormServices services)
+    : console_(std::move(console)), services_(services) {}
 
-WindowUserInterface::WindowUserInterface(std::unique_ptr<UserInterface> console)
-    : console_(std::move(console)) {}
+WindowUserInterface::~WindowUserInterface() {
+  main_window_.reset();
+  SetScreenCursorBusy(false);
+}
+
+void WindowUserInterface::CreateMainWindow() {
+  main_window_ = std::make_unique<MainWindow>([this] { CloseMainWindow(); });
+}
+
+void WindowUserInterface::RunMessageLoop(const std::function<void()>& on_show) {
+  // The show handler runs before the window is drawn: a job that ends by
+  // closing the window leaves nothing on the screen.
+  on_show();
+  if (!close_requested_ && !services_.termination_requested()) {
+    main_window_->Show();
+    while (!close_requested_ && !services_.termination_requested() && main_window_->Shown() &&
+           HandleEvents()) {
+    }
+  }
+  main_window_->Hide();
+}
+
+void WindowUserInterface::CloseMainWindow() { close_requested_ = true; }
 
 void WindowUserInterface::ShowMessage(const std::u16string& caption, const std::u16string& text) {
-  if (TerminationRequested()) return console_->ShowMessage(caption, text);
+  if (services_.termination_requested()) return console_->ShowMessage(caption, text);
   RunBox(caption, text, MessageBoxIcon::kNone);
-  if (TerminationRequested()) console_->ShowMessage(caption, text);
+  if (services_.termination_requested()) console_->ShowMessage(caption, text);
 }
 
 void WindowUserInterface::ShowError(const std::u16string& caption, const std::u16string& text) {
-  if (TerminationRequested()) return console_->ShowError(caption, text);
+  if (services_.termination_requested()) return console_->ShowError(caption, text);
   RunBox(caption, text, MessageBoxIcon::kStop);
-  if (TerminationRequested()) console_->ShowError(caption, text);
+  if (services_.termination_requested()) console_->ShowError(caption, text);
 }
+
+void WindowUserInterface::SetBusyCursor(bool busy) { SetScreenCursorBusy(busy); }

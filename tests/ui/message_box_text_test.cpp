@@ -2,7 +2,7 @@
 // display needed: widths are counted in characters here.
 #include <gtest/gtest.h>
 
-#include "ui/message_box_fltk.h"
+#include "ui/message_box_text.h"
 
 namespace {
 

@@ -1,0 +1,41 @@
+#include "platform/scratch_file.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "platform/held_scratch_file.h"
+#include "text/failure.h"
+#include "text/utf.h"
+
+ScratchFile::ScratchFile(std::u16string path)
+    : path_(std::move(path)), name_(ToUtf8KeepingBytes(path_)) {}
+
+void ScratchFile::Cycle(std::string_view bytes, std::string& stored) const {
+  const HeldScratchFile file(path_, name_);
+  constexpr size_t kLargest = HeldScratchFile::kLargestTransfer;
+
+  for (size_t done = 0; done < bytes.size();) {
+    const std::optional<size_t> count = file.WriteAt(bytes.substr(done, kLargest), done);
+    if (!count || *count == 0) throw Failure(u"Stream write error");
+    done += *count;
+  }
+
+  // One byte more than was written is asked for: a file that gives it was
+  // longer than this value and is cut to it; a short read of a regular file
+  // is its end, so a value takes one read.
+  const size_t asked = bytes.size() + 1;
+  stored.resize(asked);
+  size_t length = 0;
+  for (;;) {
+    const size_t wanted = std::min(asked - length, kLargest);
+    const std::optional<size_t> count = file.ReadAt(stored.data() + length, wanted, length);
+    if (!count) throw Failure(u"Stream read error");
+    length += *count;
+    if (*count < wanted || length == asked) break;
+  }
+  if (length > bytes.size()) {
+    if (!file.CutTo(bytes.size())) throw Failure(u"Stream write error");
+    length = bytes.size();
+  }
+  stored.resize(length);
+}

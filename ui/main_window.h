@@ -1,0 +1,37 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+
+/// The main window fmDrukEtykZlec as the window system shows it: caption
+/// "Etykiety", the band Panel1 along the top with the button "Wyjscie", laid
+/// out as main_window_layout.h says, placed where the window system places new
+/// windows. The hidden members (Panel2 with the memos, Panel3 with BitBtn2,
+/// the grid) have no window of their own here: nothing ever shows them, so
+/// they exist only as the program's data. Each window form has its own
+/// (main_window_fltk.cpp, main_window_win32.cpp).
+///
+/// Owns its windows and what they are drawn with; created hidden. A click on
+/// "Wyjscie", the close box and the window menu's Close all call
+/// on_close_request and nothing else.
+class MainWindow {
+ public:
+  /// Throws Failure with the system's text when the window cannot be created.
+  explicit MainWindow(std::function<void()> on_close_request);
+  ~MainWindow();
+  MainWindow(const MainWindow&) = delete;
+  MainWindow& operator=(const MainWindow&) = delete;
+
+  /// Maps the window; on Windows as the starting program asked (normally as it is).
+  void Show();
+  void Hide();
+  bool Shown() const;
+
+  /// The window as the toolkit knows it (an HWND, an Fl_Window*), for the
+  /// boxes it owns once it is shown.
+  void* Handle() const;
+
+ private:
+  struct Parts;
+  std::unique_ptr<Parts> parts_;
+};

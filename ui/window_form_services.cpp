@@ -1,0 +1,7 @@
+#include "ui/window_form_services.h"
+
+#include "platform/termination.h"
+
+WindowFormServices ProgramWindowFormServices() {
+  return {&TerminationRequested, &RequestTermination};
+}
