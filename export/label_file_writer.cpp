@@ -20,7 +20,7 @@ namespace {
 // fresh for each, and faulting its pages in and unmapping them cost
 // milliseconds on an order of a thousand rows.
 constexpr size_t kWriteChunk = 1 << 16;
-constexpr size_t kRowsPerDisplayCheck = 1024;
+constexpr size_t kRowsPerProgressCheck = 1024;
 
 constexpr std::array<std::u16string_view, 18> kRecodedMarkers = {
     u"_ROS", u"_UKR", u"_1R", u"_1U", u"_2R", u"_2U", u"_3R", u"_3U", u"_4R",
@@ -175,7 +175,7 @@ void ExportLabelFile(const LabelExport& job, RowSource& rows, const std::u16stri
   try {
     first_copy.emplace(dest_path, job.ansi);
     SetForcedEndFile(dest_path);
-    job.ui.SetBusyCursor(true);
+    job.progress.SetBusy(true);
     busy = true;
     rows.First();
 
@@ -198,8 +198,8 @@ void ExportLabelFile(const LabelExport& job, RowSource& rows, const std::u16stri
     // while the query is open, and an empty result never asks for it.
     const int label_count_field = rows.Eof() ? -1 : rows.FieldByName(u"ILE_ETYK");
     for (size_t row = 1; !rows.Eof(); ++row) {
-      // The display is not otherwise touched until the export ends.
-      if (row % kRowsPerDisplayCheck == 0) job.ui.CheckDisplayConnection();
+      // The one look outside the export until it ends (has the display gone?).
+      if (row % kRowsPerProgressCheck == 0) job.progress.CheckBetweenRows();
       ThrowIfTerminationRequested();
       line.clear();
       if (rows.AsInteger(label_count_field) > 0) {
@@ -239,9 +239,9 @@ void ExportLabelFile(const LabelExport& job, RowSource& rows, const std::u16stri
     ThrowIfTerminationRequested();  // asked during the last fetch
     first_copy->Close();
     rows.First();
-    job.ui.SetBusyCursor(false);
+    job.progress.SetBusy(false);
   } catch (...) {
-    if (busy) job.ui.SetBusyCursor(false);
+    if (busy) job.progress.SetBusy(false);
     // Only a label file that this export created is emptied.
     if (first_copy) first_copy->Discard(dest_path);
     throw;
