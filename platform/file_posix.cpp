@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/file_lock_posix.h"
+#include "platform/file_posix.h"
 #include "platform/file_wait.h"
 #include "text/failure.h"
 #include "text/utf.h"

@@ -6,7 +6,7 @@
 #include <cerrno>
 #include <utility>
 
-#include "platform/file_lock_posix.h"
+#include "platform/file_posix.h"
 #include "text/failure.h"
 #include "text/utf.h"
 

@@ -9,7 +9,7 @@
 #include <cerrno>
 #include <string>
 
-#include "platform/file_lock_posix.h"
+#include "platform/file_posix.h"
 #include "text/utf.h"
 
 namespace {

@@ -2,8 +2,8 @@
 
 #include <string>
 
-// What the POSIX file forms share: opening, the exclusive lock and the
-// failure texts. For platform/*_posix.cpp only.
+// What the POSIX file forms share: opening, the exclusive lock, cutting and
+// closing, and the failure texts. For platform/*_posix.cpp only.
 
 /// Throws Failure "<what>"<full path>". <system text of error>".
 [[noreturn]] void ThrowFileFailure(const char16_t* what, const std::u16string& path, int error);
