@@ -90,20 +90,22 @@ void AppendUtf16Le(std::u16string_view text, std::string& bytes) {
 // A new label file of lines, each followed by CR LF, gathered into large
 // writes: in the ANSI code page (the first copy), or as UTF-16LE after a
 // byte-order mark. The file is held from its creation to its end, so that a
-// run writing the same file at the same time never mixes its lines into it;
-// a forced end of the process empties it.
+// run writing the same file at the same time never mixes its lines into it.
+// A forced end of the process empties the first copy, and the saved file
+// until it is closed whole.
 class LineFile {
  public:
   // The first copy of a label file without a path goes to standard output,
   // all of it at the close: what was written there cannot be emptied again,
   // so a failed export leaves nothing there.
   LineFile(const std::u16string& path, const CodePage& ansi)
-      : LineFile(path.empty() ? OutputFile::StandardOutput() : CreateLabelFile(path), &ansi,
-                 "") {
+      : LineFile(path.empty() ? OutputFile::StandardOutput()
+                              : OutputFile::Create(path, OnForcedEnd::kEmpty),
+                 &ansi, "") {
     whole_at_close_ = path.empty();
   }
   explicit LineFile(const std::u16string& path)
-      : LineFile(CreateLabelFile(path), nullptr, "\xFF\xFE") {}
+      : LineFile(OutputFile::Create(path, OnForcedEnd::kEmptyUntilClosed), nullptr, "\xFF\xFE") {}
 
   void WriteLine(std::u16string_view line) {
     if (ansi_ != nullptr) {
@@ -133,10 +135,6 @@ class LineFile {
   }
 
  private:
-  static OutputFile CreateLabelFile(const std::u16string& path) {
-    return OutputFile::Create(path, OnForcedEnd::kEmpty);
-  }
-
   LineFile(OutputFile file, const CodePage* ansi, std::string_view mark)
       : file_(std::move(file)), ansi_(ansi) {
     buffer_.reserve(kWriteChunk + 4096);
@@ -174,7 +172,6 @@ void ExportLabelFile(const LabelExport& job, RowSource& rows, const std::u16stri
   bool busy = false;
   try {
     first_copy.emplace(dest_path, job.ansi);
-    SetForcedEndFile(dest_path);
     job.progress.SetBusy(true);
     busy = true;
     rows.First();
@@ -257,14 +254,12 @@ void SaveLabelFile(const LineBuffer& memo1, const std::u16string& dest_path) {
     EmptyFileUnlessHeld(dest_path);
     throw;
   }
-  SetForcedEndFile(dest_path);
   try {
     for (const auto& line : memo1.lines) {
       ThrowIfTerminationRequested();
       file->WriteLine(line);
     }
     file->Close();
-    SetForcedEndFile(u"");
   } catch (...) {
     file->Discard(dest_path);
     throw;

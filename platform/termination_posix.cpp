@@ -10,6 +10,7 @@
 #include <string>
 
 #include "platform/file_posix.h"
+#include "platform/forced_end_file.h"
 #include "text/utf.h"
 
 namespace {
