@@ -37,11 +37,3 @@ void ExportLabelFile(const LabelExport& job, RowSource& rows, const std::u16stri
 /// before the last line; after a failure the file is cut to 0 bytes, as after
 /// a forced end before the file is closed.
 void SaveLabelFile(const LineBuffer& memo1, const std::u16string& dest_path);
-
-/// True when a field of this name holds Russian or Ukrainian text (one of the
-/// markers _ROS, _UKR, _1R, _1U ... _8R, _8U, with letter case).
-bool IsRecodedFieldName(std::u16string_view name);
-
-/// True when a field of this name is left out of the label file: ILOSC, with
-/// the letters a to z upper-cased.
-bool IsExcludedFieldName(std::u16string_view name);

@@ -197,17 +197,4 @@ TEST_F(LabelFileWriterTest, FailuresEndTheExportAndLeaveAnEmptyFile) {
   }
 }
 
-TEST(LabelFieldNames, RecodingMarkersAndExclusion) {
-  for (auto name : {u"SKLAD_3R", u"NAZWA_ROS", u"X_UKR_Y", u"A_8U", u"_1RX"}) {
-    EXPECT_TRUE(IsRecodedFieldName(name)) << ToUtf8(name);
-  }
-  for (auto name : {u"sklad_3r", u"NAZWA_RO", u"A_9U", u"A_0R", u"SKLAD_1"}) {
-    EXPECT_FALSE(IsRecodedFieldName(name)) << ToUtf8(name);
-  }
-  EXPECT_TRUE(IsExcludedFieldName(u"ILOSC"));
-  EXPECT_TRUE(IsExcludedFieldName(u"Ilosc"));
-  EXPECT_FALSE(IsExcludedFieldName(u"ILOSC_"));
-  EXPECT_FALSE(IsExcludedFieldName(u"I\u0141OSC"));
-}
-
 }  // namespace
