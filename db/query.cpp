@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
-#include <cstring>
 #include <new>
 #include <utility>
 
@@ -18,18 +17,12 @@
 #include "db/sql_name.h"
 #include "db/status_vector.h"
 #include "db/transaction.h"
+#include "db/unaligned_load.h"
 
 namespace {
 
 constexpr ISC_STATUS kEndOfData = 100;
 constexpr int kFirstDescribeColumns = 32;
-
-template <class T>
-T Load(const std::byte* at) {
-  T value;
-  std::memcpy(&value, at, sizeof value);
-  return value;
-}
 
 /// An XSQLDA with room for a number of columns. The C layout declares one
 /// column and is allocated longer, so columns are reached by pointer.
