@@ -23,7 +23,7 @@ constexpr int kBitBtn1Y = 9;
 constexpr int kBitBtn1Width = 75;
 constexpr int kBitBtn1Height = 25;
 
-void CallCloseRequest(Fl_Widget*, void* data) {
+void CallHandler(Fl_Widget*, void* data) {
   // Escape reaches a window's callback as well; the form has no cancel button,
   // so Escape closes nothing.
   if (Fl::event() == FL_SHORTCUT && Fl::event_key() == FL_Escape) return;
@@ -32,14 +32,15 @@ void CallCloseRequest(Fl_Widget*, void* data) {
 
 }  // namespace
 
-FltkMainWindow::FltkMainWindow(std::function<void()> on_close_request)
-    : on_close_request_(std::move(on_close_request)) {
+FltkMainWindow::FltkMainWindow(std::function<void()> on_exit_click,
+                               std::function<void()> on_close_request)
+    : on_exit_click_(std::move(on_exit_click)), on_close_request_(std::move(on_close_request)) {
   // Width and height only: the window system chooses the position.
   window_ = std::make_unique<Fl_Double_Window>(kClientWidth, kClientHeight, "Etykiety");
   window_->color(FL_BACKGROUND_COLOR);
   window_->labelfont(kFont);
   window_->labelsize(kFontSize);
-  window_->callback(CallCloseRequest, &on_close_request_);
+  window_->callback(CallHandler, &on_close_request_);
 
   // Panel1: aligned to the top, full width. When the window is resized it
   // keeps its height and the button keeps its place, as the form anchors them.
@@ -49,7 +50,7 @@ FltkMainWindow::FltkMainWindow(std::function<void()> on_close_request)
   auto* bit_btn1 = new Fl_Button(kBitBtn1X, kBitBtn1Y, kBitBtn1Width, kBitBtn1Height, "Wyjscie");
   bit_btn1->labelfont(kFont);
   bit_btn1->labelsize(kFontSize);
-  bit_btn1->callback(CallCloseRequest, &on_close_request_);
+  bit_btn1->callback(CallHandler, &on_exit_click_);
   const int stretch_x = kBitBtn1X + kBitBtn1Width;
   auto* panel1_stretch = new Fl_Box(stretch_x, 0, kClientWidth - stretch_x, kPanel1Height);
   panel1->resizable(panel1_stretch);

@@ -11,11 +11,12 @@ class Fl_Double_Window;
 /// BitBtn2, the grid) have no window of their own here: nothing ever shows
 /// them, so they exist only as the program's data.
 ///
-/// Owns its toolkit window; created hidden. A click on "Wyjscie", the close box
-/// and the window menu all call on_close_request and nothing else.
+/// Owns its toolkit window; created hidden. A click on "Wyjscie" calls
+/// on_exit_click, the close box and the window menu call on_close_request, and
+/// nothing else.
 class FltkMainWindow {
  public:
-  explicit FltkMainWindow(std::function<void()> on_close_request);
+  FltkMainWindow(std::function<void()> on_exit_click, std::function<void()> on_close_request);
   ~FltkMainWindow();
   FltkMainWindow(const FltkMainWindow&) = delete;
   FltkMainWindow& operator=(const FltkMainWindow&) = delete;
@@ -27,5 +28,6 @@ class FltkMainWindow {
 
  private:
   std::unique_ptr<Fl_Double_Window> window_;
+  std::function<void()> on_exit_click_;
   std::function<void()> on_close_request_;
 };

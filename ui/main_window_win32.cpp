@@ -87,6 +87,7 @@ void RegisterClassOnce(const wchar_t* name, WNDPROC procedure, bool with_icon) {
 }  // namespace
 
 struct Win32MainWindow::Parts {
+  std::function<void()> on_exit_click;
   std::function<void()> on_close_request;
   HWND window = nullptr;
   HWND panel = nullptr;
@@ -179,7 +180,7 @@ struct Win32MainWindow::Parts {
     switch (message) {
       case WM_COMMAND:
         if (LOWORD(wparam) == kButtonId && HIWORD(wparam) == BN_CLICKED) {
-          if (Parts* parts = Of(GetParent(panel))) parts->on_close_request();
+          if (Parts* parts = Of(GetParent(panel))) parts->on_exit_click();
           return 0;
         }
         break;
@@ -200,8 +201,10 @@ struct Win32MainWindow::Parts {
   }
 };
 
-Win32MainWindow::Win32MainWindow(std::function<void()> on_close_request)
+Win32MainWindow::Win32MainWindow(std::function<void()> on_exit_click,
+                                 std::function<void()> on_close_request)
     : parts_(std::make_unique<Parts>()) {
+  parts_->on_exit_click = std::move(on_exit_click);
   parts_->on_close_request = std::move(on_close_request);
   RegisterClassOnce(kMainClass, &Parts::MainProcedure, true);
   RegisterClassOnce(kPanelClass, &Parts::PanelProcedure, false);

@@ -12,13 +12,13 @@
 /// to a screen of another DPI. The hidden members have no window of their own here:
 /// nothing ever shows them, so they exist only as the program's data.
 ///
-/// Owns its windows and its font; created hidden. A click on "Wyjscie", the
-/// close box and the system menu's Close all call on_close_request and nothing
-/// else.
+/// Owns its windows and its font; created hidden. A click on "Wyjscie" calls
+/// on_exit_click, the close box and the system menu's Close call
+/// on_close_request, and nothing else.
 class Win32MainWindow {
  public:
   /// Throws Failure with the system's text when the window cannot be created.
-  explicit Win32MainWindow(std::function<void()> on_close_request);
+  Win32MainWindow(std::function<void()> on_exit_click, std::function<void()> on_close_request);
   ~Win32MainWindow();
   Win32MainWindow(const Win32MainWindow&) = delete;
   Win32MainWindow& operator=(const Win32MainWindow&) = delete;

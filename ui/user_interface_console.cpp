@@ -23,7 +23,9 @@ void WriteLine(const std::u16string& caption, const char* prefix, const std::u16
 
 class ConsoleUserInterface : public UserInterface {
  public:
-  void RunMessageLoop(const std::function<void()>& on_show) override { on_show(); }
+  void RunMessageLoop(const std::function<void()>& on_show, const std::function<void()>&) override {
+    on_show();
+  }
   void CloseMainWindow() override {}
   void ShowMessage(const std::u16string& caption, const std::u16string& text) override {
     WriteLine(caption, "", text);

@@ -61,7 +61,8 @@ class FltkUserInterface : public WindowUserInterface {
       : WindowUserInterface(std::move(console)) {
     OpenDisplay();
     Fl_Window::default_xclass("etykiety");
-    main_window_ = std::make_unique<FltkMainWindow>([this] { CloseMainWindow(); });
+    main_window_ = std::make_unique<FltkMainWindow>([this] { on_exit_click_(); },
+                                                    [this] { CloseMainWindow(); });
   }
 
   ~FltkUserInterface() override {
@@ -69,7 +70,9 @@ class FltkUserInterface : public WindowUserInterface {
     SetScreenCursorBusy(false);
   }
 
-  void RunMessageLoop(const std::function<void()>& on_show) override {
+  void RunMessageLoop(const std::function<void()>& on_show,
+                      const std::function<void()>& on_exit_click) override {
+    on_exit_click_ = on_exit_click;
     // The show handler runs before the window is drawn: a job that ends by
     // closing the window leaves nothing on the screen.
     on_show();
@@ -103,6 +106,7 @@ class FltkUserInterface : public WindowUserInterface {
   }
 
   std::unique_ptr<FltkMainWindow> main_window_;
+  std::function<void()> on_exit_click_ = [] {};  // the button's, as RunMessageLoop has it
   bool close_requested_ = false;
 };
 

@@ -14,14 +14,17 @@ namespace {
 class Win32UserInterface : public WindowUserInterface {
  public:
   Win32UserInterface()
-      : main_window_(std::make_unique<Win32MainWindow>([this] { CloseMainWindow(); })) {}
+      : main_window_(std::make_unique<Win32MainWindow>([this] { on_exit_click_(); },
+                                                       [this] { CloseMainWindow(); })) {}
 
   ~Win32UserInterface() override {
     main_window_.reset();
     SetScreenCursorBusy(false);
   }
 
-  void RunMessageLoop(const std::function<void()>& on_show) override {
+  void RunMessageLoop(const std::function<void()>& on_show,
+                      const std::function<void()>& on_exit_click) override {
+    on_exit_click_ = on_exit_click;
     // The show handler runs before the window is drawn: a job that ends by
     // closing the window leaves nothing on the screen.
     on_show();
@@ -54,6 +57,7 @@ class Win32UserInterface : public WindowUserInterface {
   }
 
   std::unique_ptr<Win32MainWindow> main_window_;
+  std::function<void()> on_exit_click_ = [] {};  // the button's, as RunMessageLoop has it
   bool close_requested_ = false;
 };
 
