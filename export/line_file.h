@@ -1,5 +1,7 @@
 #pragma once
 
+#include <bit>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -22,8 +24,18 @@ class LineFile {
   /// The saved file at `path`, created as OutputFile::Create does.
   explicit LineFile(const std::u16string& path);
 
-  /// Throws Failure "Stream write error" when a write falls short.
-  void WriteLine(std::u16string_view line);
+  /// Throws Failure "Stream write error" when a write falls short. Inline, as
+  /// what it calls, since it runs for every line.
+  void WriteLine(std::u16string_view line) {
+    if (ansi_ != nullptr) {
+      ansi_->EncodeAppend(line, buffer_);
+      buffer_ += "\r\n";
+    } else {
+      AppendUtf16Le(line, buffer_);
+      AppendUtf16Le(u"\r\n", buffer_);
+    }
+    if (buffer_.size() >= kWriteChunk && !whole_at_close_) Flush();
+  }
 
   /// Writes what is gathered and closes the file; throws Failure "Stream
   /// write error".
@@ -36,7 +48,26 @@ class LineFile {
   void Discard(const std::u16string& path) noexcept;
 
  private:
+  // Each label file's buffer comes from the heap at this size, where the
+  // memory of the first copy's is reused for the saved file's; one of 1 MiB
+  // was mapped fresh for each, and faulting its pages in and unmapping them
+  // cost milliseconds on an order of a thousand rows.
+  static constexpr size_t kWriteChunk = 1 << 16;
+
   LineFile(OutputFile file, const CodePage* ansi, std::string_view mark);
+  static void AppendUtf16Le(std::u16string_view text, std::string& bytes) {
+    const size_t start = bytes.size();
+    bytes.resize(start + text.size() * 2);
+    char* out = bytes.data() + start;
+    if constexpr (std::endian::native == std::endian::little) {
+      std::memcpy(out, text.data(), text.size() * 2);
+    } else {
+      for (char16_t c : text) {
+        *out++ = static_cast<char>(c & 0xFF);
+        *out++ = static_cast<char>(c >> 8);
+      }
+    }
+  }
   void Flush();
 
   OutputFile file_;

@@ -17,11 +17,16 @@ void AppendWithoutSeparators(const RowSource& rows, int field, std::u16string& l
 }  // namespace
 
 void RowLineFormatter::Format(const RowSource& rows, std::u16string& line) {
+  // Locals, which stay in registers across the row source's calls, where the
+  // members would be loaded again after each.
+  const LabelColumn* const columns = columns_.data();
+  const size_t column_count = columns_.size();
+  const FormatSettings& settings = settings_;
   line.clear();
-  for (size_t c = 0; c < columns_.size(); ++c) {
+  for (size_t c = 0; c < column_count; ++c) {
     if (c > 0) line += u';';
-    const int field = columns_[c].source;
-    switch (columns_[c].kind) {
+    const int field = columns[c].source;
+    switch (columns[c].kind) {
       case EntryKind::kText:
         AppendWithoutSeparators(rows, field, line);
         break;
@@ -34,13 +39,13 @@ void RowLineFormatter::Format(const RowSource& rows, std::u16string& line) {
         AppendDecimal(line, rows.AsInteger(field));
         break;
       case EntryKind::kNumber:
-        AppendCurrencyToDotStr(line, rows.AsCurrency(field), settings_);
+        AppendCurrencyToDotStr(line, rows.AsCurrency(field), settings);
         break;
       case EntryKind::kDate:
         AppendDateToDottedStr(line, u".", rows.AsDateTime(field));
         break;
       case EntryKind::kDateTime:
-        AppendDateTimeToLocaleStr(line, rows.AsDateTime(field), settings_);
+        AppendDateTimeToLocaleStr(line, rows.AsDateTime(field), settings);
         break;
       case EntryKind::kEmpty:
         break;
