@@ -6,6 +6,7 @@
 #include "app/error_message.h"
 #include "app/exit_status.h"
 #include "app/unit1.h"
+#include "app/user_interface_progress.h"
 #include "db/connect_to_database.h"
 #include "db/open_label_query.h"
 #include "export/label_file_writer.h"
@@ -75,8 +76,10 @@ void TfmDrukEtykZlec::RunJob() {
     ParamWejProg.PlikCsvSrc = kFallbackScratch;
     ParamWejProg.plikCsvDest = kFallbackDestination;
   }
-  if (!ConnectToDatabase(IBDatabaseMERO, IBTransactionMERO, ui_, application_title_, host,
-                         database, role, login, password)) {
+  if (const auto refusal = ConnectToDatabase(IBDatabaseMERO, IBTransactionMERO, host, database,
+                                             role, login, password)) {
+    ui_.ShowMessage(application_title_, refusal->error_text);
+    ui_.ShowMessage(application_title_, refusal->no_access_text);
     return;
   }
   ThrowIfTerminationRequested();
@@ -88,7 +91,8 @@ void TfmDrukEtykZlec::RunJob() {
 
 void TfmDrukEtykZlec::BitBtn2Click() {
   const std::u16string destination = ParamWejProg.plikCsvDest;
-  const LabelExport job{ansi_, settings_, ui_, Memo1, Memo2};
+  UserInterfaceProgress progress(ui_);
+  const LabelExport job{ansi_, settings_, progress, Memo1, Memo2};
   ExportLabelFile(job, IBQuery1, destination, ParamWejProg.PlikCsvSrc);
   SaveLabelFile(Memo1, destination);
   DisconnectDatabase(IBDatabaseMERO);

@@ -89,7 +89,7 @@ int RunProcess(int argc, char** argv) {
 
   // 6. The message loop shows the window once; its show handler runs the job.
   fmDrukEtykZlec = window.get();
-  ui->RunMessageLoop([&window] { window->FormShow(); });
+  ui->RunMessageLoop([&window] { window->FormShow(); }, [&window] { window->BitBtn1Click(); });
   const bool completed = window->JobCompleted();
 
   // 7. Destroy the window and its members, release the parameters.

@@ -10,7 +10,6 @@
 #include "db/connect_to_database.h"
 #include "db/open_label_query.h"
 #include "text/code_page.h"
-#include "ui/user_interface.h"
 #include "text/utf.h"
 
 int main(int argc, char** argv) {
@@ -19,14 +18,16 @@ int main(int argc, char** argv) {
     return 2;
   }
   const bool first_only = argc > 5 && std::strcmp(argv[5], "--first-only") == 0;
-  auto ui = CreateConsoleUserInterface();
   ClientLibrary library;
   Database db(library, CodePage::ForNumber(1250));
   Transaction main_transaction(db);
   Transaction read_transaction(db);
   Query query(db, read_transaction, u"IBQuery1");
-  if (!ConnectToDatabase(db, main_transaction, *ui, u"measure", FromUtf8(argv[1]), FromUtf8(argv[2]),
-                         u"", u"SYSDBA", FromUtf8(argv[3]))) {
+  if (const auto refusal =
+          ConnectToDatabase(db, main_transaction, FromUtf8(argv[1]), FromUtf8(argv[2]), u"",
+                            u"SYSDBA", FromUtf8(argv[3]))) {
+    std::fprintf(stderr, "row_store_memory: %s\n%s\n", ToUtf8(refusal->error_text).c_str(),
+                 ToUtf8(refusal->no_access_text).c_str());
     return 1;
   }
   OpenLabelQuery(query, argc > 4 ? FromUtf8(argv[4]) : u"LABELS", u"");

@@ -1,14 +1,17 @@
 #include "db/connect_to_database.h"
 
 #include <exception>
+#include <utility>
 
 #include "text/failure.h"
 #include "text/utf.h"
 
-bool ConnectToDatabase(Database& database, Transaction& transaction, UserInterface& ui,
-                       const std::u16string& caption, const std::u16string& host,
-                       const std::u16string& path, const std::u16string& role,
-                       const std::u16string& login, const std::u16string& password) {
+std::optional<AttachRefusal> ConnectToDatabase(Database& database, Transaction& transaction,
+                                               const std::u16string& host,
+                                               const std::u16string& path,
+                                               const std::u16string& role,
+                                               const std::u16string& login,
+                                               const std::u16string& password) {
   transaction.MakeInactive();
   DisconnectDatabase(database);
 
@@ -32,11 +35,9 @@ bool ConnectToDatabase(Database& database, Transaction& transaction, UserInterfa
   }
   if (database.Connected()) {
     transaction.StartTransaction();
-    return true;
+    return std::nullopt;
   }
-  ui.ShowMessage(caption, message);
-  ui.ShowMessage(caption, u"Brak dostępu do bazy " + database.DatabaseName());
-  return false;
+  return AttachRefusal{std::move(message), u"Brak dostępu do bazy " + database.DatabaseName()};
 }
 
 void DisconnectDatabase(Database& database) { database.Close(); }

@@ -1,23 +1,30 @@
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "db/database.h"
 #include "db/transaction.h"
-#include "ui/user_interface.h"
+
+/// A refused attach as the job reports it: two plain messages, in this order.
+struct AttachRefusal {
+  std::u16string error_text;      // the failure's own text
+  std::u16string no_access_text;  // "Brak dostępu do bazy <database name>"
+};
 
 /// Attaches `database` as host ":" path with the login, the password and, for
 /// every login but exactly "SYSDBA", the role (or "ADMINISTRATOR" when the role
 /// is empty), then starts `transaction`. Rolls `transaction` back and detaches
-/// first when needed. When the attach fails in any way it shows the error's
-/// text and then "Brak dostępu do bazy <database name>" in two plain message
-/// boxes captioned `caption`, and returns false; true when attached and the
-/// transaction active. Other failures (making the transaction inactive, the
+/// first when needed. Returns nothing when attached and the transaction
+/// active; when the attach fails in any way, the refusal, with the connection
+/// left detached. Other failures (making the transaction inactive, the
 /// detach, the start) are raised.
-bool ConnectToDatabase(Database& database, Transaction& transaction, UserInterface& ui,
-                       const std::u16string& caption, const std::u16string& host,
-                       const std::u16string& path, const std::u16string& role,
-                       const std::u16string& login, const std::u16string& password);
+std::optional<AttachRefusal> ConnectToDatabase(Database& database, Transaction& transaction,
+                                               const std::u16string& host,
+                                               const std::u16string& path,
+                                               const std::u16string& role,
+                                               const std::u16string& login,
+                                               const std::u16string& password);
 
 /// Detaches an attached connection: its queries are closed, its active
 /// transactions committed in forced mode. Raises the ServerError of a failed

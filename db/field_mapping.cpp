@@ -19,25 +19,11 @@ static_assert(sql_type::kFirebirdBoolean == SQL_BOOLEAN);
 
 namespace {
 
-// The classic statement description carries no precision: these are the
-// widest each integer storage can hold.
-int DeclaredPrecision(int type) {
-  switch (type) {
-    case sql_type::kShort:
-      return 4;
-    case sql_type::kLong:
-      return 9;
-    default:
-      return 18;
-  }
-}
-
-FieldInfo Scaled(FieldType type, int column_type, int scale, bool plus_one) {
+// A decimal's size is its count of digits after the point.
+FieldInfo Scaled(FieldType type, int scale) {
   FieldInfo field;
   field.type = type;
   field.size = -scale;
-  field.precision = DeclaredPrecision(column_type);
-  if (plus_one && field.precision == -scale) field.precision += 1;
   return field;
 }
 
@@ -85,16 +71,16 @@ FieldInfo MapColumn(const ColumnDescription& column, int dialect) {
       return Plain(FieldType::ftFloat);
     case sql_type::kShort:
       if (scale == 0) return Plain(FieldType::ftSmallint);
-      return Scaled(FieldType::ftBCD, column.sql_type, scale, true);
+      return Scaled(FieldType::ftBCD, scale);
     case sql_type::kLong:
       if (scale == 0) return Plain(FieldType::ftInteger);
-      if (scale >= -4) return Scaled(FieldType::ftBCD, column.sql_type, scale, true);
+      if (scale >= -4) return Scaled(FieldType::ftBCD, scale);
       if (dialect == 1) return Plain(FieldType::ftFloat);
-      return Scaled(FieldType::ftFMTBcd, column.sql_type, scale, true);
+      return Scaled(FieldType::ftFMTBcd, scale);
     case sql_type::kInt64:
       if (scale == 0) return Plain(FieldType::ftLargeint);
-      if (scale >= -4) return Scaled(FieldType::ftBCD, column.sql_type, scale, false);
-      return Scaled(FieldType::ftFMTBcd, column.sql_type, scale, true);
+      if (scale >= -4) return Scaled(FieldType::ftBCD, scale);
+      return Scaled(FieldType::ftFMTBcd, scale);
     case sql_type::kTimestamp:
       return Plain(FieldType::ftDateTime);
     case sql_type::kTime:

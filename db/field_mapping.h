@@ -36,6 +36,6 @@ constexpr int kFirebirdBoolean = 32764;
 int BytesPerCharacter(int character_set, std::string_view relation_name);
 
 /// The field a column becomes in a connection of SQL dialect `dialect`: type,
-/// size, precision and fixed-length flag (the name is left empty). A column
+/// size and fixed-length flag (the name is left empty). A column
 /// that becomes no field gives the type ftUnknown.
 FieldInfo MapColumn(const ColumnDescription& column, int dialect);

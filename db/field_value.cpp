@@ -3,38 +3,21 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <cstring>
 #include <ctime>
 
+#include "db/civil_calendar.h"
 #include "db/client_functions.h"
 #include "db/database_error.h"
 #include "db/integer_text.h"
 #include "db/number_text.h"
+#include "db/unaligned_load.h"
 #include "text/code_page.h"
 
 namespace {
 
-template <class T>
-T Load(const std::byte* at) {
-  T value;
-  std::memcpy(&value, at, sizeof value);
-  return value;
-}
-
-// Days from 1 March of year 0 style civil counting (proleptic Gregorian).
-constexpr int64_t DaysFromCivil(int64_t year, int64_t month, int64_t day) {
-  year -= month <= 2 ? 1 : 0;
-  const int64_t era = (year >= 0 ? year : year - 399) / 400;
-  const int64_t year_of_era = year - era * 400;
-  const int64_t day_of_year = (153 * (month + (month > 2 ? -3 : 9)) + 2) / 5 + day - 1;
-  const int64_t day_of_era = year_of_era * 365 + year_of_era / 4 - year_of_era / 100 + day_of_year;
-  return era * 146097 + day_of_era;
-}
-
 double DaySerial(const std::tm& parts) {
-  constexpr int64_t kEpoch = DaysFromCivil(1899, 12, 30);
-  return static_cast<double>(DaysFromCivil(parts.tm_year + 1900LL, parts.tm_mon + 1LL, parts.tm_mday) -
-                             kEpoch);
+  return static_cast<double>(
+      DaysFromCivil(parts.tm_year + 1900LL, parts.tm_mon + 1LL, parts.tm_mday));
 }
 
 double TimeFraction(const std::tm& parts) {

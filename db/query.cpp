@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
-#include <cstring>
 #include <new>
 #include <utility>
 
@@ -18,18 +17,12 @@
 #include "db/sql_name.h"
 #include "db/status_vector.h"
 #include "db/transaction.h"
+#include "db/unaligned_load.h"
 
 namespace {
 
 constexpr ISC_STATUS kEndOfData = 100;
 constexpr int kFirstDescribeColumns = 32;
-
-template <class T>
-T Load(const std::byte* at) {
-  T value;
-  std::memcpy(&value, at, sizeof value);
-  return value;
-}
 
 /// An XSQLDA with room for a number of columns. The C layout declares one
 /// column and is allocated longer, so columns are reached by pointer.
@@ -55,6 +48,22 @@ class SqlDescriptor {
   XSQLDA* descriptor_ = nullptr;
 };
 
+// Where each column's value lies in the one fetch buffer, a VARCHAR's length
+// word first, each at an 8-byte boundary; then, last, the buffer's size.
+std::vector<size_t> FetchBufferOffsets(const SqlDescriptor& output) {
+  std::vector<size_t> offsets(static_cast<size_t>(output.Count()) + 1);
+  size_t buffer_bytes = 0;
+  for (int i = 0; i < output.Count(); ++i) {
+    const XSQLVAR& var = output.Var(i);
+    const bool varying = (var.sqltype & ~1) == SQL_VARYING;
+    const size_t bytes = static_cast<size_t>(var.sqllen) + (varying ? 2 : 0);
+    offsets[static_cast<size_t>(i)] = buffer_bytes;
+    buffer_bytes += (std::max<size_t>(bytes, 1) + 7) / 8 * 8;
+  }
+  offsets.back() = buffer_bytes;
+  return offsets;
+}
+
 // A named parameter ":NAME" may also start with "_".
 bool IsParameterNameStart(char16_t c) { return IsAsciiLetter(c) || c == u'_'; }
 
@@ -63,7 +72,9 @@ bool IsParameterNameStart(char16_t c) { return IsAsciiLetter(c) || c == u'_'; }
 /// The prepared statement with its descriptors and buffers. Owns the
 /// statement handle, which it frees (DSQL_drop) when destroyed.
 struct Query::Statement {
-  explicit Statement(const ClientFunctions& functions) : api(functions) {}
+  Statement(const ClientFunctions& functions, const CodePage& text_code_page,
+            unsigned short sql_dialect)
+      : api(functions), code_page(text_code_page), dialect(sql_dialect) {}
   ~Statement() {
     if (handle != ClientHandle{}) {
       // Freeing can fail only when the connection is already gone.
@@ -81,6 +92,24 @@ struct Query::Statement {
     api.isc_dsql_free_statement(ignored.Get(), &handle, DSQL_close);
   }
 
+  void ThrowIfFailed(const StatusVector& status) const {
+    if (status.Failed()) throw MakeServerError(api, code_page, status);
+  }
+
+  // Describes the statement's parameters (isc_dsql_describe_bind) or its
+  // columns (isc_dsql_describe) into `descriptor`, which is made larger and
+  // described again when it has too little room for them all.
+  void Describe(decltype(ClientFunctions::isc_dsql_describe) describe, SqlDescriptor& descriptor) {
+    StatusVector status;
+    describe(status.Get(), &handle, dialect, descriptor.Get());
+    ThrowIfFailed(status);
+    if (descriptor.Count() > descriptor.Room()) {
+      descriptor.Allocate(descriptor.Count());
+      describe(status.Get(), &handle, dialect, descriptor.Get());
+      ThrowIfFailed(status);
+    }
+  }
+
   // Where a fetch leaves one field's NULL flag and, for a VARCHAR, its length;
   // the value's place and any fixed length never change.
   struct FetchSlot {
@@ -89,6 +118,8 @@ struct Query::Statement {
   };
 
   const ClientFunctions& api;
+  const CodePage& code_page;  // of the statement text and of the server's messages
+  const unsigned short dialect;
   ClientHandle handle{};
   SqlDescriptor input{1};
   SqlDescriptor output{kFirstDescribeColumns};
@@ -172,46 +203,45 @@ void Query::Open() {
 }
 
 void Query::Prepare() {
-  const ClientFunctions& api = database_.Library().Functions();
-  const CodePage& code_page = database_.TextCodePage();
-  const auto dialect = static_cast<unsigned short>(database_.SqlDialect());
-  StatusVector status;
-  const auto check = [&] {
-    if (status.Failed()) throw MakeServerError(api, code_page, status);
-  };
+  std::unique_ptr<Statement> statement = PrepareStatement();
+  BindParameters(*statement);
+  DescribeColumns(*statement);
+  Execute(std::move(statement));
+}
 
-  auto statement = std::make_unique<Statement>(api);
+std::unique_ptr<Query::Statement> Query::PrepareStatement() const {
+  const ClientFunctions& api = database_.Library().Functions();
+  auto statement = std::make_unique<Statement>(api, database_.TextCodePage(),
+                                               static_cast<unsigned short>(database_.SqlDialect()));
+  StatusVector status;
   api.isc_dsql_alloc_statement2(status.Get(), database_.Handle(), &statement->handle);
-  check();
-  const std::string text = code_page.Encode(prepared_text_);
+  statement->ThrowIfFailed(status);
+  const std::string text = statement->code_page.Encode(prepared_text_);
   api.isc_dsql_prepare(status.Get(), transaction_.Handle(), &statement->handle, 0, text.c_str(),
-                       dialect, nullptr);
-  check();
+                       statement->dialect, nullptr);
+  statement->ThrowIfFailed(status);
 
   const ISC_SCHAR type_item = isc_info_sql_stmt_type;
   ISC_SCHAR type_reply[16] = {};
   api.isc_dsql_sql_info(status.Get(), &statement->handle, 1, &type_item,
                         static_cast<short>(sizeof type_reply), type_reply);
-  check();
+  statement->ThrowIfFailed(status);
   const ISC_LONG statement_type = InfoReplyInteger(api, type_reply, type_item).value_or(0);
   if (statement_type != isc_info_sql_stmt_select &&
       statement_type != isc_info_sql_stmt_select_for_upd) {
     throw ClientError(name_ + u": Statement does not return rows");
   }
+  return statement;
+}
 
-  // Input parameters: a bound one travels as a 32-bit integer, which the
-  // server converts to the parameter's own type; any other is NULL.
-  SqlDescriptor& input = statement->input;
-  api.isc_dsql_describe_bind(status.Get(), &statement->handle, dialect, input.Get());
-  check();
-  if (input.Count() > input.Room()) {
-    input.Allocate(input.Count());
-    api.isc_dsql_describe_bind(status.Get(), &statement->handle, dialect, input.Get());
-    check();
-  }
+void Query::BindParameters(Statement& statement) const {
+  // A bound parameter travels as a 32-bit integer, which the server converts
+  // to the parameter's own type; any other is NULL.
+  SqlDescriptor& input = statement.input;
+  statement.Describe(statement.api.isc_dsql_describe_bind, input);
   const auto input_count = static_cast<size_t>(input.Count());
-  statement->input_values.assign(input_count, 0);
-  statement->input_nulls.assign(input_count, -1);
+  statement.input_values.assign(input_count, 0);
+  statement.input_nulls.assign(input_count, -1);
   for (int i = 0; i < input.Count(); ++i) {
     const auto index = static_cast<size_t>(i);
     XSQLVAR& var = input.Var(i);
@@ -222,48 +252,34 @@ void Query::Prepare() {
       var.sqlscale = 0;
       var.sqlsubtype = 0;
       var.sqllen = sizeof(int32_t);
-      statement->input_values[index] = *value;
-      statement->input_nulls[index] = 0;
-      var.sqldata = reinterpret_cast<ISC_SCHAR*>(&statement->input_values[index]);
+      statement.input_values[index] = *value;
+      statement.input_nulls[index] = 0;
+      var.sqldata = reinterpret_cast<ISC_SCHAR*>(&statement.input_values[index]);
     } else {
       var.sqltype = static_cast<ISC_SHORT>(var.sqltype | 1);
-      auto& buffer = statement->input_buffers.emplace_back(
+      auto& buffer = statement.input_buffers.emplace_back(
           std::make_unique<std::byte[]>(static_cast<size_t>(var.sqllen) + 2));
       var.sqldata = reinterpret_cast<ISC_SCHAR*>(buffer.get());
     }
-    var.sqlind = &statement->input_nulls[index];
+    var.sqlind = &statement.input_nulls[index];
   }
+}
 
-  // Output columns, their fetch buffer and the field list.
-  SqlDescriptor& output = statement->output;
-  api.isc_dsql_describe(status.Get(), &statement->handle, dialect, output.Get());
-  check();
-  if (output.Count() > output.Room()) {
-    output.Allocate(output.Count());
-    api.isc_dsql_describe(status.Get(), &statement->handle, dialect, output.Get());
-    check();
-  }
-  const auto column_count = static_cast<size_t>(output.Count());
-  std::vector<size_t> offsets(column_count);
-  size_t buffer_bytes = 0;
-  for (int i = 0; i < output.Count(); ++i) {
-    const XSQLVAR& var = output.Var(i);
-    const bool varying = (var.sqltype & ~1) == SQL_VARYING;
-    const size_t bytes = static_cast<size_t>(var.sqllen) + (varying ? 2 : 0);
-    offsets[static_cast<size_t>(i)] = buffer_bytes;
-    buffer_bytes += (std::max<size_t>(bytes, 1) + 7) / 8 * 8;
-  }
-  statement->fetch_buffer = std::make_unique<std::byte[]>(std::max<size_t>(buffer_bytes, 1));
-  statement->fetch_nulls.assign(column_count, 0);
+void Query::DescribeColumns(Statement& statement) {
+  SqlDescriptor& output = statement.output;
+  statement.Describe(statement.api.isc_dsql_describe, output);
+  const std::vector<size_t> offsets = FetchBufferOffsets(output);
+  statement.fetch_buffer = std::make_unique<std::byte[]>(std::max<size_t>(offsets.back(), 1));
+  statement.fetch_nulls.assign(static_cast<size_t>(output.Count()), 0);
 
   std::vector<StoredColumn> stored;
   for (int i = 0; i < output.Count(); ++i) {
     const auto index = static_cast<size_t>(i);
     XSQLVAR& var = output.Var(i);
     const int type = var.sqltype & ~1;
-    std::byte* data = statement->fetch_buffer.get() + offsets[index];
+    std::byte* data = statement.fetch_buffer.get() + offsets[index];
     var.sqldata = reinterpret_cast<ISC_SCHAR*>(data);
-    var.sqlind = &statement->fetch_nulls[index];
+    var.sqlind = &statement.fetch_nulls[index];
     var.sqltype = static_cast<ISC_SHORT>(var.sqltype | 1);
 
     const auto relation_length =
@@ -274,13 +290,13 @@ void Query::Prepare() {
     if (field.type == FieldType::ftUnknown) continue;
     const auto alias_length =
         std::min<size_t>(static_cast<size_t>(std::max<ISC_SHORT>(var.aliasname_length, 0)), sizeof var.aliasname);
-    field.name = code_page.Decode(std::string_view(var.aliasname, alias_length));
+    field.name = statement.code_page.Decode(std::string_view(var.aliasname, alias_length));
     fields_.push_back(std::move(field));
     access_.push_back(FieldAccess{type, var.sqlscale});
 
     const bool varying = type == SQL_VARYING;
     const auto length = static_cast<uint32_t>(var.sqllen);
-    statement->fetch_slots.push_back(Statement::FetchSlot{var.sqlind, varying ? data : nullptr});
+    statement.fetch_slots.push_back(Statement::FetchSlot{var.sqlind, varying ? data : nullptr});
     fetched_.push_back(FetchedValue{varying ? data + 2 : data, varying ? 0 : length, false});
     const ColumnStorage storage = type == SQL_TEXT      ? ColumnStorage::kPadded
                                   : varying             ? ColumnStorage::kVarying
@@ -288,10 +304,15 @@ void Query::Prepare() {
     stored.push_back(StoredColumn{storage, length});
   }
   rows_ = RowStore(std::move(stored));
+}
 
-  api.isc_dsql_execute2(status.Get(), transaction_.Handle(), &statement->handle, dialect,
-                        input_count > 0 ? input.Get() : nullptr, nullptr);
-  check();
+void Query::Execute(std::unique_ptr<Statement> statement) {
+  StatusVector status;
+  SqlDescriptor& input = statement->input;
+  statement->api.isc_dsql_execute2(status.Get(), transaction_.Handle(), &statement->handle,
+                                   statement->dialect, input.Count() > 0 ? input.Get() : nullptr,
+                                   nullptr);
+  statement->ThrowIfFailed(status);
   statement->cursor_open = true;
   statement_ = std::move(statement);
   if (FetchRow()) {

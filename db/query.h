@@ -78,7 +78,12 @@ class Query final : public RowSource {
     std::optional<int32_t> value;
   };
 
+  // Open's steps, in this order; a failure leaves the query closed.
   void Prepare();
+  std::unique_ptr<Statement> PrepareStatement() const;  // a select, or ClientError
+  void BindParameters(Statement& statement) const;
+  void DescribeColumns(Statement& statement);          // the fetch buffer and the field list
+  void Execute(std::unique_ptr<Statement> statement);  // and fetches the first row
   void CheckOpen() const;
   void CheckField(int field) const;
   bool FetchRow();

@@ -12,7 +12,6 @@ struct FieldInfo {
   std::u16string name;
   FieldType type = FieldType::ftUnknown;
   int size = 0;
-  int precision = 0;
   bool fixed_length = false;
 };
 

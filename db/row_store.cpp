@@ -4,6 +4,8 @@
 #include <cstring>
 #include <utility>
 
+#include "db/unaligned_load.h"
+
 namespace {
 
 // Large enough that the slack left at the end of each page stays small.
@@ -41,14 +43,8 @@ RowStore::RowStore(std::vector<StoredColumn> columns) {
 uint32_t RowStore::TextEnd(const std::byte* row, int32_t column) const {
   if (column < 0) return 0;
   const std::byte* at = row + layout_[static_cast<size_t>(column)].offset;
-  if (offset_bytes_ == 2) {
-    uint16_t end;
-    std::memcpy(&end, at, sizeof end);
-    return end;
-  }
-  uint32_t end;
-  std::memcpy(&end, at, sizeof end);
-  return end;
+  if (offset_bytes_ == 2) return Load<uint16_t>(at);
+  return Load<uint32_t>(at);
 }
 
 std::string_view RowStore::Text(const std::byte* row, int column) const {

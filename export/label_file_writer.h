@@ -4,18 +4,18 @@
 
 #include "db/row_source.h"
 #include "export/cyrillic_recovery.h"
+#include "export/export_progress.h"
 #include "export/line_buffer.h"
 #include "text/code_page.h"
 #include "platform/format_settings.h"
-#include "ui/user_interface.h"
 
 /// What an export works with besides the row source: the ANSI code page, the
-/// format settings, the user interface for the busy cursor, and the two hidden
-/// memos (the line buffer and the recoding text buffer).
+/// format settings, where it tells its progress (the busy cursor), and the two
+/// hidden memos (the line buffer and the recoding text buffer).
 struct LabelExport {
   const CodePage& ansi;
   const FormatSettings& settings;
-  UserInterface& ui;
+  ExportProgress& progress;
   LineBuffer& memo1;
   TextBuffer& memo2;
 };
@@ -23,10 +23,11 @@ struct LabelExport {
 /// Builds the lines of the label data file in the line buffer from the row
 /// source and writes them to `dest_path` as a first copy in the ANSI code page;
 /// an empty path writes the first copy to standard output when the process has
-/// one. A failure is passed on after the cursor is reset and the first copy is
-/// cut to 0 bytes, so that no partly written label file stays behind; a request
-/// to end the process that comes before the last row is such a failure. From
-/// the file's creation on, a forced end of the process empties it too.
+/// one. A failure is passed on after the busy state is ended and the first
+/// copy is cut to 0 bytes, so that no partly written label file stays behind;
+/// a request to end the process that comes before the last row is such a
+/// failure. From the file's creation on, a forced end of the process empties
+/// it too.
 void ExportLabelFile(const LabelExport& job, RowSource& rows, const std::u16string& dest_path,
                      std::u16string scratch_path);
 
@@ -36,11 +37,3 @@ void ExportLabelFile(const LabelExport& job, RowSource& rows, const std::u16stri
 /// before the last line; after a failure the file is cut to 0 bytes, as after
 /// a forced end before the file is closed.
 void SaveLabelFile(const LineBuffer& memo1, const std::u16string& dest_path);
-
-/// True when a field of this name holds Russian or Ukrainian text (one of the
-/// markers _ROS, _UKR, _1R, _1U ... _8R, _8U, with letter case).
-bool IsRecodedFieldName(std::u16string_view name);
-
-/// True when a field of this name is left out of the label file: ILOSC, with
-/// the letters a to z upper-cased.
-bool IsExcludedFieldName(std::u16string_view name);

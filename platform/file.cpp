@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "platform/forced_end_file.h"
 #include "text/failure.h"
 
 // The parts of OutputFile that are the same on every system; opening,
@@ -10,7 +11,7 @@
 OutputFile::OutputFile(OutputFile&& other) noexcept
     : fd_(std::exchange(other.fd_, -1)),
       is_standard_output_(other.is_standard_output_),
-      empties_on_forced_end_(other.empties_on_forced_end_),
+      forced_end_(other.forced_end_),
       held_(std::exchange(other.held_, std::nullopt)) {}
 
 OutputFile& OutputFile::operator=(OutputFile&& other) noexcept {
@@ -18,7 +19,7 @@ OutputFile& OutputFile::operator=(OutputFile&& other) noexcept {
     Release();
     fd_ = std::exchange(other.fd_, -1);
     is_standard_output_ = other.is_standard_output_;
-    empties_on_forced_end_ = other.empties_on_forced_end_;
+    forced_end_ = other.forced_end_;
     held_ = std::exchange(other.held_, std::nullopt);
   }
   return *this;
@@ -33,11 +34,24 @@ void OutputFile::RememberAsHeld() noexcept {
   held_ = identity;
 }
 
+void OutputFile::TellForcedEndTheHandle() noexcept {
+  if (forced_end_ != OnForcedEnd::kKeep) SetForcedEndDescriptor(fd_);
+}
+
+void OutputFile::TellForcedEndThePath(const std::u16string& path) {
+  if (forced_end_ != OnForcedEnd::kKeep) SetForcedEndFile(path);
+}
+
 bool OutputFile::Release() noexcept {
   if (held_) ForgetHeldFile(*std::exchange(held_, std::nullopt));
+  // Forgotten before the close, so that the forced end never uses a handle
+  // that is closed or that the system has given to another file since.
+  if (IsOpen() && forced_end_ != OnForcedEnd::kKeep) SetForcedEndDescriptor(-1);
   return ReleaseHandle();
 }
 
 void OutputFile::Close() {
+  const bool was_open = IsOpen();
   if (!Release()) throw Failure(u"Stream write error");
+  if (was_open && forced_end_ == OnForcedEnd::kEmptyUntilClosed) SetForcedEndFile(u"");
 }

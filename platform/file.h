@@ -20,10 +20,19 @@
 /// GetFullPathNameW, which also turns "/" into "\"). An empty path stays empty.
 std::u16string FullPath(const std::u16string& path);
 
-/// What a forced end of the process does to a file that is open for writing.
+/// What a forced end of the process (termination.h) does to a file created for
+/// writing. One file at a time is emptied: the one created last that asks it.
+/// It is cut to 0 bytes only where this run can hold it (as it was created:
+/// through its own handle while open, else opened anew by its path), so that
+/// another run's file at that path stays whole.
 enum class OnForcedEnd {
   kKeep,
-  kEmpty,  // cut to 0 bytes: the label file, so that no partly written one stays
+  /// Emptied from its creation on, after its close too: the first copy of the
+  /// label file, which is never the finished file.
+  kEmpty,
+  /// Emptied from its creation until Close() has written it whole: the saved
+  /// label file.
+  kEmptyUntilClosed,
 };
 
 /// Owns one file open for writing, held exclusively, from opening to Close(),
@@ -55,26 +64,30 @@ class OutputFile {
   void Write(std::string_view bytes);
 
   /// Closes the file; throws Failure "Stream write error" when the close fails.
+  /// A file of OnForcedEnd::kEmptyUntilClosed is then no longer emptied.
   void Close();
 
   bool IsOpen() const { return fd_ != -1; }
 
   /// Cuts the file to 0 bytes while it is still held, and closes it; what
-  /// fails is ignored. Standard output is only let go.
+  /// fails is ignored. Standard output is only let go. A forced end still
+  /// empties the file when it asked so.
   void Discard() noexcept;
 
  private:
-  OutputFile(int descriptor, bool is_standard_output, bool empties_on_forced_end)
-      : fd_(descriptor),
-        is_standard_output_(is_standard_output),
-        empties_on_forced_end_(empties_on_forced_end) {}
-  bool Release() noexcept;        // forgets the hold, then closes
+  OutputFile(int descriptor, bool is_standard_output, OnForcedEnd forced_end)
+      : fd_(descriptor), is_standard_output_(is_standard_output), forced_end_(forced_end) {}
+  bool Release() noexcept;        // forgets the hold and the forced end's handle, then closes
   bool ReleaseHandle() noexcept;  // each system's close
   void RememberAsHeld() noexcept;  // once the file is held
+  // What the forced end is told: the handle as soon as it is open, the path
+  // once the file is held, each only when the file asks to be emptied.
+  void TellForcedEndTheHandle() noexcept;
+  void TellForcedEndThePath(const std::u16string& path);
 
   int fd_ = -1;  // a Windows handle as its 32-bit value on Windows
   bool is_standard_output_ = false;
-  bool empties_on_forced_end_ = false;
+  OnForcedEnd forced_end_ = OnForcedEnd::kKeep;
   std::optional<FileIdentity> held_;  // while counted as held by this thread
 };
 

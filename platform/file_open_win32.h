@@ -12,3 +12,7 @@
 /// text>": the sharing violation's text ("... being used by another process")
 /// when it is still held after the wait. An empty path is no file at all.
 HANDLE OpenUnshared(const std::u16string& path, DWORD access, DWORD disposition);
+
+/// Cuts the file open on `handle` to 0 bytes; false when that fails. Allocates
+/// nothing, so that the forced end may call it with the main thread stopped.
+bool CutToEmpty(HANDLE handle) noexcept;

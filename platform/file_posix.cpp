@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "platform/file_failure.h"
-#include "platform/file_lock_posix.h"
+#include "platform/file_posix.h"
 #include "platform/file_wait.h"
 #include "text/failure.h"
 #include "text/utf.h"
@@ -118,17 +118,17 @@ OutputFile OutputFile::Create(const std::u16string& path, OnForcedEnd forced_end
   // writing it meanwhile keeps its bytes whole.
   const int fd = OpenFile(ToUtf8KeepingBytes(path), O_WRONLY | O_CREAT);
   if (fd < 0) ThrowFileFailure(u"Cannot create file ", path, SystemErrorText(errno));
-  const bool empties = forced_end == OnForcedEnd::kEmpty;
+  OutputFile file(fd, false, forced_end);
   // Known to the forced end from here on, which empties it only when it can
   // take the lock through it, that is once this run holds the file.
-  if (empties) SetForcedEndDescriptor(fd);
-  OutputFile file(fd, false, empties);
+  file.TellForcedEndTheHandle();
   LockExclusively(fd, path);
   file.RememberAsHeld();
   // A device or a pipe has no length to cut (EINVAL), as O_TRUNC leaves it too.
   if (!CutFile(fd, 0) && errno != EINVAL) {
     ThrowFileFailure(u"Cannot create file ", path, SystemErrorText(errno));
   }
+  file.TellForcedEndThePath(path);
   return file;
 }
 
@@ -149,7 +149,6 @@ void OutputFile::Discard() noexcept {
 
 bool OutputFile::ReleaseHandle() noexcept {
   if (fd_ < 0) return true;
-  if (empties_on_forced_end_) SetForcedEndDescriptor(-1);
   // Closing lets the lock go.
   const bool ok = CloseFile(fd_);
   fd_ = -1;

@@ -81,13 +81,12 @@ std::u16string FullPath(const std::u16string& path) {
 }
 
 OutputFile OutputFile::Create(const std::u16string& path, OnForcedEnd forced_end) {
-  // CREATE_ALWAYS empties the file only once the handle has it alone. The
-  // forced end of a Windows run comes only while the main thread waits for
-  // messages, never while it writes a file, so it empties the file by its
-  // path (termination_win32.cpp).
-  static_cast<void>(forced_end);
-  OutputFile file(HandleToInt(OpenUnshared(path, GENERIC_WRITE, CREATE_ALWAYS)), false, false);
+  // CREATE_ALWAYS empties the file only once the handle has it alone, so it
+  // is held from the first moment the forced end knows it.
+  OutputFile file(HandleToInt(OpenUnshared(path, GENERIC_WRITE, CREATE_ALWAYS)), false, forced_end);
+  file.TellForcedEndTheHandle();
   file.RememberAsHeld();
+  file.TellForcedEndThePath(path);
   return file;
 }
 
@@ -102,13 +101,13 @@ void OutputFile::Write(std::string_view bytes) {
   }
 }
 
+bool CutToEmpty(HANDLE handle) noexcept {
+  LARGE_INTEGER start{};
+  return SetFilePointerEx(handle, start, nullptr, FILE_BEGIN) && SetEndOfFile(handle);
+}
+
 void OutputFile::Discard() noexcept {
-  if (fd_ != -1 && !is_standard_output_) {
-    LARGE_INTEGER start{};
-    if (SetFilePointerEx(IntToHandle(fd_), start, nullptr, FILE_BEGIN)) {
-      SetEndOfFile(IntToHandle(fd_));
-    }
-  }
+  if (fd_ != -1 && !is_standard_output_) CutToEmpty(IntToHandle(fd_));
   Release();
 }
 

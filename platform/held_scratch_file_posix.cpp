@@ -6,7 +6,7 @@
 #include <cerrno>
 
 #include "platform/file_failure.h"
-#include "platform/file_lock_posix.h"
+#include "platform/file_posix.h"
 
 HeldScratchFile::HeldScratchFile(const std::u16string& path, const std::string& name)
     : fd_(OpenFile(name, O_RDWR | O_CREAT)) {

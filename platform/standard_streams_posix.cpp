@@ -43,5 +43,5 @@ OutputFile OutputFile::StandardOutput() {
   }
   // No standard output fails as the empty path does.
   if (fd < 0) return Create(u"");
-  return OutputFile(fd, true, false);
+  return OutputFile(fd, true, OnForcedEnd::kKeep);
 }

@@ -21,5 +21,5 @@ OutputFile OutputFile::StandardOutput() {
                        DUPLICATE_SAME_ACCESS)) {
     return Create(u"");
   }
-  return OutputFile(HandleToInt(duplicate), true, false);
+  return OutputFile(HandleToInt(duplicate), true, OnForcedEnd::kKeep);
 }

@@ -6,10 +6,10 @@
 /// program's own (the display is gone). A request does not end the process on
 /// the spot: it is recorded, every waiting window gives way, and the job fails
 /// at its next step, so that the process ends in order. Should that take
-/// longer than kForcedEndDelayMs, the process is ended by force: the file set
-/// by SetForcedEndFile is emptied, the request's text goes to standard error,
-/// and the process exits with the status set by SetForcedEndStatus. Only the
-/// first request counts.
+/// longer than kForcedEndDelayMs, the process is ended by force: the label file
+/// is emptied (as OutputFile asks, OnForcedEnd in file.h), the request's text
+/// goes to standard error, and the process exits with the status set by
+/// SetForcedEndStatus. Only the first request counts.
 
 /// How long the program has to end in order after a request.
 inline constexpr int kForcedEndDelayMs = 500;
@@ -42,7 +42,3 @@ void RequestTermination(const std::u16string& text);
 void SetForcedEndStatus(int status) noexcept;
 /// The status set last; safe in a signal handler.
 int ForcedEndStatus() noexcept;
-
-/// The file a forced end leaves empty (the label file while it is being
-/// written); an empty path sets none.
-void SetForcedEndFile(const std::u16string& path);

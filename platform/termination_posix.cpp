@@ -9,7 +9,8 @@
 #include <cerrno>
 #include <string>
 
-#include "platform/file_lock_posix.h"
+#include "platform/file_posix.h"
+#include "platform/forced_end_file.h"
 #include "text/error_line.h"
 #include "text/utf.h"
 

@@ -4,6 +4,9 @@
 #include <iterator>
 #include <string>
 
+#include "platform/file_handle_win32.h"
+#include "platform/file_open_win32.h"
+#include "platform/forced_end_file.h"
 #include "platform/termination.h"
 #include "text/error_line.h"
 #include "text/utf.h"
@@ -30,6 +33,8 @@ std::u16string caption_text;
 std::u16string request_text;
 std::string request_line;  // "<caption>: error: <text>" CR LF, UTF-8
 std::u16string forced_end_file;
+// The label file's handle while this run has it open, else -1.
+std::atomic<int> forced_end_handle{-1};
 
 HANDLE main_thread = nullptr;
 
@@ -56,17 +61,28 @@ void StopMainThread() {
   }
 }
 
-// Ends the process by force: empties the file set by SetForcedEndFile, writes
-// the request's line to standard error and ends with the status set.
+// The label file is cut to 0 bytes through this run's own handle while it
+// writes the file, else opened anew by its path, which a run writing the file
+// refuses: another run's whole file stays.
+void EmptyForcedEndFile() {
+  const int own = forced_end_handle.load();
+  if (own != -1) {
+    CutToEmpty(IntToHandle(own));
+    return;
+  }
+  if (forced_end_file.empty()) return;
+  HANDLE file = CreateFileW(Wide(forced_end_file), GENERIC_WRITE,
+                            FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                            TRUNCATE_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file != INVALID_HANDLE_VALUE) CloseHandle(file);
+}
+
+// Ends the process by force: empties the label file, writes the request's
+// line to standard error and ends with the status set.
 DWORD WINAPI ForcedEndAfterDelay(void*) {
   Sleep(kForcedEndDelayMs);
   if (main_thread != nullptr) StopMainThread();
-  if (!forced_end_file.empty()) {
-    HANDLE file = CreateFileW(Wide(forced_end_file), GENERIC_WRITE,
-                              FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                              TRUNCATE_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file != INVALID_HANDLE_VALUE) CloseHandle(file);
-  }
+  EmptyForcedEndFile();
   const HANDLE error = GetStdHandle(STD_ERROR_HANDLE);
   if (error != nullptr && error != INVALID_HANDLE_VALUE) {
     DWORD written = 0;
@@ -111,3 +127,5 @@ void SetForcedEndFile(const std::u16string& path) {
   Updating guard;
   forced_end_file = path;
 }
+
+void SetForcedEndDescriptor(int fd) noexcept { forced_end_handle.store(fd); }

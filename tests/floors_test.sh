@@ -1,13 +1,15 @@
 #!/usr/bin/env bash
 # The program's folders are floors: each may include only its own headers and
-# those of the floors below it (app, export, db, ui, platform, text). Fails
-# with every include that reaches up or sideways, and with any system or
-# toolkit header in text/ or any window code in platform/.
+# those of the floors below it (app, ui, export, db, platform, text). The data
+# floors know no window: the user interface stands above them, beside the job
+# in app, which wires the two together. Fails with every include that reaches
+# up or sideways, with a data floor that links the user interface, and with
+# any system or toolkit header in text/ or any window code in platform/.
 #   tests/floors_test.sh [SOURCE_DIR]
 set -u
 top=${1:-$(cd "$(dirname "$0")/.." && pwd)}
 cd "$top" || exit 2
-floors=(text platform ui db export app)
+floors=(text platform db export ui app)
 status=0
 for ((i = 0; i < ${#floors[@]}; i++)); do
   floor=${floors[i]}
@@ -21,6 +23,10 @@ for ((i = 0; i < ${#floors[@]}; i++)); do
   done < <(grep -Ho '#include "[a-z_]*/' "$floor"/*.h "$floor"/*.cpp 2>/dev/null |
            sed 's|:#include "| |; s|/$||')
 done
+# The data floors link no window either.
+if grep -Hn 'etykiety_ui' db/CMakeLists.txt export/CMakeLists.txt; then
+  echo "a data floor links the user interface"; status=1
+fi
 # text/ is portable logic: no header of a system or of a toolkit.
 if grep -Hn '#include <\(windows\.h\|unistd\.h\|fcntl\.h\|dlfcn\.h\|sys/\|FL/\|X11/\)' text/* ; then
   echo "text/ includes a system header"; status=1

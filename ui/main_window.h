@@ -12,12 +12,12 @@
 /// (main_window_fltk.cpp, main_window_win32.cpp).
 ///
 /// Owns its windows and what they are drawn with; created hidden. A click on
-/// "Wyjscie", the close box and the window menu's Close all call
-/// on_close_request and nothing else.
+/// "Wyjscie" calls on_exit_click, the close box and the window menu's Close
+/// call on_close_request, and nothing else.
 class MainWindow {
  public:
   /// Throws Failure with the system's text when the window cannot be created.
-  explicit MainWindow(std::function<void()> on_close_request);
+  MainWindow(std::function<void()> on_exit_click, std::function<void()> on_close_request);
   ~MainWindow();
   MainWindow(const MainWindow&) = delete;
   MainWindow& operator=(const MainWindow&) = delete;

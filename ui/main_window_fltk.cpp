@@ -17,7 +17,7 @@ namespace {
 
 namespace layout = main_window_layout;
 
-void CallCloseRequest(Fl_Widget*, void* data) {
+void CallHandler(Fl_Widget*, void* data) {
   // Escape reaches a window's callback as well; the form has no cancel button,
   // so Escape closes nothing.
   if (Fl::event() == FL_SHORTCUT && Fl::event_key() == FL_Escape) return;
@@ -29,10 +29,13 @@ void CallCloseRequest(Fl_Widget*, void* data) {
 // The toolkit draws at the design's sizes.
 struct MainWindow::Parts {
   std::unique_ptr<Fl_Double_Window> window;
+  std::function<void()> on_exit_click;
   std::function<void()> on_close_request;
 };
 
-MainWindow::MainWindow(std::function<void()> on_close_request) : parts_(std::make_unique<Parts>()) {
+MainWindow::MainWindow(std::function<void()> on_exit_click, std::function<void()> on_close_request)
+    : parts_(std::make_unique<Parts>()) {
+  parts_->on_exit_click = std::move(on_exit_click);
   parts_->on_close_request = std::move(on_close_request);
   // Width and height only: the window system chooses the position.
   auto& window = parts_->window;
@@ -41,7 +44,7 @@ MainWindow::MainWindow(std::function<void()> on_close_request) : parts_(std::mak
   window->color(FL_BACKGROUND_COLOR);
   window->labelfont(kFont);
   window->labelsize(kFontSize);
-  window->callback(CallCloseRequest, &parts_->on_close_request);
+  window->callback(CallHandler, &parts_->on_close_request);
 
   // Panel1: aligned to the top, full width. When the window is resized it
   // keeps its height and the button keeps its place, as the form anchors them.
@@ -53,7 +56,7 @@ MainWindow::MainWindow(std::function<void()> on_close_request) : parts_(std::mak
       new Fl_Button(kButton.left, kButton.top, kButton.width, kButton.height, "Wyjscie");
   bit_btn1->labelfont(kFont);
   bit_btn1->labelsize(kFontSize);
-  bit_btn1->callback(CallCloseRequest, &parts_->on_close_request);
+  bit_btn1->callback(CallHandler, &parts_->on_exit_click);
   const int stretch_x = kButton.left + kButton.width;
   auto* panel1_stretch =
       new Fl_Box(stretch_x, 0, layout::kClientWidth - stretch_x, layout::kPanel1Height);

@@ -81,6 +81,7 @@ void RegisterClassOnce(const wchar_t* name, WNDPROC procedure, bool with_icon) {
 // font, at the DPI of the window's screen, following it to a screen of another
 // DPI.
 struct MainWindow::Parts {
+  std::function<void()> on_exit_click;
   std::function<void()> on_close_request;
   HWND window = nullptr;
   HWND panel = nullptr;
@@ -177,7 +178,7 @@ struct MainWindow::Parts {
     switch (message) {
       case WM_COMMAND:
         if (LOWORD(wparam) == kButtonId && HIWORD(wparam) == BN_CLICKED) {
-          if (Parts* parts = Of(GetParent(panel))) parts->on_close_request();
+          if (Parts* parts = Of(GetParent(panel))) parts->on_exit_click();
           return 0;
         }
         break;
@@ -198,8 +199,9 @@ struct MainWindow::Parts {
   }
 };
 
-MainWindow::MainWindow(std::function<void()> on_close_request)
+MainWindow::MainWindow(std::function<void()> on_exit_click, std::function<void()> on_close_request)
     : parts_(std::make_unique<Parts>()) {
+  parts_->on_exit_click = std::move(on_exit_click);
   parts_->on_close_request = std::move(on_close_request);
   RegisterClassOnce(kMainClass, &Parts::MainProcedure, true);
   RegisterClassOnce(kPanelClass, &Parts::PanelProcedure, false);

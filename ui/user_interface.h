@@ -13,8 +13,12 @@ class UserInterface {
 
   /// Runs the message loop: shows the main window once, calling on_show before
   /// the window is drawn, and returns when a close request of the main window
-  /// ends the loop. The console backend returns once on_show is done.
-  virtual void RunMessageLoop(const std::function<void()>& on_show) = 0;
+  /// ends the loop. A click on the window's button "Wyjscie" calls
+  /// on_exit_click (which closes the window in its turn); the close box and
+  /// the window menu ask to close at once. The console backend returns once
+  /// on_show is done.
+  virtual void RunMessageLoop(const std::function<void()>& on_show,
+                              const std::function<void()>& on_exit_click) = 0;
 
   /// Asks the message loop to end; a second request changes nothing.
   virtual void CloseMainWindow() = 0;

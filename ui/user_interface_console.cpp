@@ -27,7 +27,9 @@ void WriteLine(const std::u16string& line) {
 
 class ConsoleUserInterface : public UserInterface {
  public:
-  void RunMessageLoop(const std::function<void()>& on_show) override { on_show(); }
+  void RunMessageLoop(const std::function<void()>& on_show, const std::function<void()>&) override {
+    on_show();
+  }
   void CloseMainWindow() override {}
   void ShowMessage(const std::u16string& caption, const std::u16string& text) override {
     WriteLine(MessageLine(caption, OneBreakPerLineEnd(text)));

@@ -14,10 +14,13 @@ WindowUserInterface::~WindowUserInterface() {
 }
 
 void WindowUserInterface::CreateMainWindow() {
-  main_window_ = std::make_unique<MainWindow>([this] { CloseMainWindow(); });
+  main_window_ = std::make_unique<MainWindow>([this] { on_exit_click_(); },
+                                              [this] { CloseMainWindow(); });
 }
 
-void WindowUserInterface::RunMessageLoop(const std::function<void()>& on_show) {
+void WindowUserInterface::RunMessageLoop(const std::function<void()>& on_show,
+                                         const std::function<void()>& on_exit_click) {
+  on_exit_click_ = on_exit_click;
   // The show handler runs before the window is drawn: a job that ends by
   // closing the window leaves nothing on the screen.
   on_show();

@@ -20,7 +20,8 @@ class WindowUserInterface : public UserInterface {
   /// Destroys the main window and puts the default cursor back.
   ~WindowUserInterface() override;
 
-  void RunMessageLoop(const std::function<void()>& on_show) final;
+  void RunMessageLoop(const std::function<void()>& on_show,
+                      const std::function<void()>& on_exit_click) final;
   void CloseMainWindow() final;
   void ShowMessage(const std::u16string& caption, const std::u16string& text) final;
   void ShowError(const std::u16string& caption, const std::u16string& text) final;
@@ -49,5 +50,6 @@ class WindowUserInterface : public UserInterface {
   std::unique_ptr<UserInterface> console_;
   WindowFormServices services_;
   std::unique_ptr<MainWindow> main_window_;
+  std::function<void()> on_exit_click_ = [] {};  // the button's, as RunMessageLoop has it
   bool close_requested_ = false;
 };

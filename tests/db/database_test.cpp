@@ -72,7 +72,7 @@ TEST_F(DatabaseTest, RoleRule) {
     SCOPED_TRACE(::testing::PrintToString(c.login) + " " + ::testing::PrintToString(c.role));
     DatabaseMembers db;
     ASSERT_TRUE(db.Connect(Dialect3(), c.login, c.password, c.role));
-    EXPECT_TRUE(db.ui.messages.empty());
+    EXPECT_FALSE(db.refusal);
     EXPECT_TRUE(db.IBTransactionMERO.Active());
     EXPECT_EQ(db.IBDatabaseMERO.Params(), c.params);
     EXPECT_EQ(db.IBDatabaseMERO.DatabaseName(), FromUtf8(TestServer::Host() + ":" + Dialect3()));
@@ -82,21 +82,18 @@ TEST_F(DatabaseTest, RoleRule) {
   }
 }
 
-TEST_F(DatabaseTest, WrongPasswordShowsTheServerTextThenTheDatabaseName) {
+TEST_F(DatabaseTest, WrongPasswordIsRefusedWithTheServerTextThenTheDatabaseName) {
   DatabaseMembers db;
   EXPECT_FALSE(db.Connect(Dialect3(), u"SYSDBA", u"wrong-password"));
-  ASSERT_EQ(db.ui.messages.size(), 2u);
-  EXPECT_EQ(db.ui.messages[0].first, u"Etykiety");
+  ASSERT_TRUE(db.refusal);
   // The server's text without its final period.
-  EXPECT_EQ(db.ui.messages[0].second,
+  EXPECT_EQ(db.refusal->error_text,
             u"Your user name and password are not defined. Ask your database administrator to "
             u"set up a Firebird login");
-  EXPECT_EQ(db.ui.messages[1].first, u"Etykiety");
-  EXPECT_EQ(db.ui.messages[1].second,
+  EXPECT_EQ(db.refusal->no_access_text,
             u"Brak dost\u0119pu do bazy " + FromUtf8(TestServer::Host() + ":" + Dialect3()));
   EXPECT_FALSE(db.IBDatabaseMERO.Connected());
   EXPECT_FALSE(db.IBTransactionMERO.Active());
-  EXPECT_TRUE(db.ui.errors.empty());
 
   try {
     db.IBTransactionMERO.StartTransaction();
@@ -130,9 +127,9 @@ TEST_F(DatabaseTest, MissingDatabaseAndEmptyPathAreRefusedAttaches) {
   for (const std::string& path : {Dialect3() + ".missing", std::string()}) {
     DatabaseMembers db;
     EXPECT_FALSE(db.Connect(path, u"SYSDBA", FromUtf8(TestServer::Password())));
-    ASSERT_EQ(db.ui.messages.size(), 2u);
-    EXPECT_FALSE(db.ui.messages[0].second.empty());
-    EXPECT_EQ(db.ui.messages[1].second,
+    ASSERT_TRUE(db.refusal);
+    EXPECT_FALSE(db.refusal->error_text.empty());
+    EXPECT_EQ(db.refusal->no_access_text,
               u"Brak dost\u0119pu do bazy " + FromUtf8(TestServer::Host() + ":" + path));
     EXPECT_FALSE(db.IBDatabaseMERO.Connected());
   }
@@ -141,11 +138,11 @@ TEST_F(DatabaseTest, MissingDatabaseAndEmptyPathAreRefusedAttaches) {
 TEST_F(DatabaseTest, AValueTooLongForTheAttachRequestIsARefusedAttach) {
   DatabaseMembers db;
   EXPECT_FALSE(db.Connect(Dialect3(), u"SYSDBA", std::u16string(256, u'p')));
-  ASSERT_EQ(db.ui.messages.size(), 2u);
-  EXPECT_EQ(db.ui.messages[0].second,
+  ASSERT_TRUE(db.refusal);
+  EXPECT_EQ(db.refusal->error_text,
             u"The value of password is 256 bytes long; an attach request carries at most 255 "
             u"bytes per item");
-  EXPECT_EQ(db.ui.messages[1].second,
+  EXPECT_EQ(db.refusal->no_access_text,
             u"Brak dost\u0119pu do bazy " + FromUtf8(TestServer::Host() + ":" + Dialect3()));
   EXPECT_FALSE(db.IBDatabaseMERO.Connected());
 }

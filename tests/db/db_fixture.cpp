@@ -164,11 +164,12 @@ const FixtureDatabases& EnsureFixtureDatabases() {
 
 bool DatabaseMembers::Connect(const std::string& path, const std::u16string& login,
                               const std::u16string& password, const std::u16string& role) {
-  return ConnectToDatabase(IBDatabaseMERO, IBTransactionMERO, ui, u"Etykiety",
-                           FromUtf8(TestServer::Host()), FromUtf8(path), role, login, password);
+  refusal = ConnectToDatabase(IBDatabaseMERO, IBTransactionMERO, FromUtf8(TestServer::Host()),
+                              FromUtf8(path), role, login, password);
+  return !refusal;
 }
 
 void DatabaseMembers::ConnectAsSysdba(const std::string& path) {
   ASSERT_TRUE(Connect(path, u"SYSDBA", FromUtf8(TestServer::Password())))
-      << (ui.messages.empty() ? "" : ToUtf8(ui.messages[0].second));
+      << (refusal ? ToUtf8(refusal->error_text) : "");
 }

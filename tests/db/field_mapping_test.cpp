@@ -28,11 +28,10 @@ TEST(FieldMapping, TypesWithoutAFixtureColumn) {
     EXPECT_EQ(MapColumn({code, 0, 0, 8, "T"}, 3).type, FieldType::ftUnknown) << code;
   }
 
-  // BIGINT below scale -4 gets the plus one; INTEGER below -4 in dialect 1 is a float.
+  // BIGINT below scale -4 is an FMTBcd; INTEGER below -4 in dialect 1 is a float.
   const FieldInfo wide = MapColumn({sql_type::kInt64, -18, 0, 8, "T"}, 3);
   EXPECT_EQ(wide.type, FieldType::ftFMTBcd);
   EXPECT_EQ(wide.size, 18);
-  EXPECT_EQ(wide.precision, 19);
   EXPECT_EQ(MapColumn({sql_type::kLong, -5, 0, 4, "T"}, 1).type, FieldType::ftFloat);
   EXPECT_EQ(MapColumn({sql_type::kLong, -4, 0, 4, "T"}, 1).type, FieldType::ftBCD);
 }

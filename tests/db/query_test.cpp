@@ -23,35 +23,35 @@ TEST_F(QueryTest, FieldListOfEveryTypeInDialect3) {
   const struct {
     std::u16string name;
     FieldType type;
-    int size, precision;
+    int size;
     bool fixed;
   } expected[] = {
-      {u"ID", FieldType::ftInteger, 0, 0, false},
-      {u"V_VARCHAR", FieldType::ftWideString, 10, 0, false},
-      {u"V_CHAR", FieldType::ftWideString, 5, 0, true},
-      {u"V_DOUBLE", FieldType::ftFloat, 0, 0, false},
-      {u"V_FLOAT", FieldType::ftFloat, 0, 0, false},
-      {u"V_SMALLINT", FieldType::ftSmallint, 0, 0, false},
-      {u"V_INTEGER", FieldType::ftInteger, 0, 0, false},
-      {u"V_BIGINT", FieldType::ftLargeint, 0, 0, false},
-      {u"V_NUM4_2", FieldType::ftBCD, 2, 4, false},
-      {u"V_NUM4_4", FieldType::ftBCD, 4, 5, false},
-      {u"V_NUM9_2", FieldType::ftBCD, 2, 9, false},
-      {u"V_NUM9_6", FieldType::ftFMTBcd, 6, 9, false},
-      {u"V_NUM9_9", FieldType::ftFMTBcd, 9, 10, false},
-      {u"V_NUM18_4", FieldType::ftBCD, 4, 18, false},
-      {u"V_NUM18_6", FieldType::ftFMTBcd, 6, 18, false},
-      {u"V_TIMESTAMP", FieldType::ftDateTime, 0, 0, false},
-      {u"V_TIME", FieldType::ftTime, 0, 0, false},
-      {u"V_DATE", FieldType::ftDate, 0, 0, false},
-      {u"V_MEMO", FieldType::ftMemo, 8, 0, false},
-      {u"V_BLOB", FieldType::ftBlob, 8, 0, false},
-      {u"V_BOOLEAN", FieldType::ftBoolean, 0, 0, false},
+      {u"ID", FieldType::ftInteger, 0, false},
+      {u"V_VARCHAR", FieldType::ftWideString, 10, false},
+      {u"V_CHAR", FieldType::ftWideString, 5, true},
+      {u"V_DOUBLE", FieldType::ftFloat, 0, false},
+      {u"V_FLOAT", FieldType::ftFloat, 0, false},
+      {u"V_SMALLINT", FieldType::ftSmallint, 0, false},
+      {u"V_INTEGER", FieldType::ftInteger, 0, false},
+      {u"V_BIGINT", FieldType::ftLargeint, 0, false},
+      {u"V_NUM4_2", FieldType::ftBCD, 2, false},
+      {u"V_NUM4_4", FieldType::ftBCD, 4, false},
+      {u"V_NUM9_2", FieldType::ftBCD, 2, false},
+      {u"V_NUM9_6", FieldType::ftFMTBcd, 6, false},
+      {u"V_NUM9_9", FieldType::ftFMTBcd, 9, false},
+      {u"V_NUM18_4", FieldType::ftBCD, 4, false},
+      {u"V_NUM18_6", FieldType::ftFMTBcd, 6, false},
+      {u"V_TIMESTAMP", FieldType::ftDateTime, 0, false},
+      {u"V_TIME", FieldType::ftTime, 0, false},
+      {u"V_DATE", FieldType::ftDate, 0, false},
+      {u"V_MEMO", FieldType::ftMemo, 8, false},
+      {u"V_BLOB", FieldType::ftBlob, 8, false},
+      {u"V_BOOLEAN", FieldType::ftBoolean, 0, false},
       // UNICODE_FSS: 3 bytes per character.
-      {u"V_FSS", FieldType::ftWideString, 10, 0, false},
-      {u"V_FSS_CHAR", FieldType::ftWideString, 4, 0, true},
+      {u"V_FSS", FieldType::ftWideString, 10, false},
+      {u"V_FSS_CHAR", FieldType::ftWideString, 4, true},
       // Firebird's UTF8 (set 4) counts one byte per character in the mapping.
-      {u"V_UTF8", FieldType::ftWideString, 40, 0, false},
+      {u"V_UTF8", FieldType::ftWideString, 40, false},
       // V_ARRAY maps to no field.
   };
   ASSERT_EQ(q().FieldCount(), static_cast<int>(std::size(expected)));
@@ -62,7 +62,6 @@ TEST_F(QueryTest, FieldListOfEveryTypeInDialect3) {
     EXPECT_EQ(field.name, want.name);
     EXPECT_EQ(field.type, want.type);
     EXPECT_EQ(field.size, want.size);
-    EXPECT_EQ(field.precision, want.precision);
     EXPECT_EQ(field.fixed_length, want.fixed);
   }
 }

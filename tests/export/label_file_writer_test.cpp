@@ -17,15 +17,13 @@ using namespace std::string_literals;
 using Cell = MemoryRowSource::Cell;
 const Cell kNull{};
 
-// Records the cursor changes the export asks for.
-class RecordingUserInterface : public UserInterface {
+// Records the progress the export tells.
+class RecordingProgress : public ExportProgress {
  public:
-  void RunMessageLoop(const std::function<void()>& on_show) override { on_show(); }
-  void CloseMainWindow() override {}
-  void ShowMessage(const std::u16string&, const std::u16string&) override {}
-  void ShowError(const std::u16string&, const std::u16string&) override {}
-  void SetBusyCursor(bool busy) override { cursor.push_back(busy); }
-  std::vector<bool> cursor;
+  void SetBusy(bool busy) override { busy_states.push_back(busy); }
+  void CheckBetweenRows() override { ++checks; }
+  std::vector<bool> busy_states;
+  int checks = 0;
 };
 
 FormatSettings OddSettings() {
@@ -41,14 +39,14 @@ FormatSettings OddSettings() {
 class LabelFileWriterTest : public ::testing::Test {
  protected:
   void Export(RowSource& rows, const std::u16string& dest) {
-    const LabelExport job{CodePage::ForNumber(1250), settings_, ui_, memo1_, memo2_};
+    const LabelExport job{CodePage::ForNumber(1250), settings_, progress_, memo1_, memo2_};
     ExportLabelFile(job, rows, dest, scratch_);
   }
   std::u16string Path(const std::string& name) const { return FromUtf8(dir_.File(name)); }
 
   TempDir dir_;
   FormatSettings settings_ = OddSettings();
-  RecordingUserInterface ui_;
+  RecordingProgress progress_;
   LineBuffer memo1_;
   TextBuffer memo2_;
   std::u16string scratch_ = Path("scratch.txt");
@@ -89,7 +87,7 @@ TEST_F(LabelFileWriterTest, WritesHeaderAndLabelledRowsByFieldType) {
   };
   EXPECT_EQ(memo1_.lines, expected);
   EXPECT_EQ(rows.CurrentRow(), 0u) << "the row source is back on its first row";
-  EXPECT_EQ(ui_.cursor, (std::vector<bool>{true, false}));
+  EXPECT_EQ(progress_.busy_states, (std::vector<bool>{true, false}));
   // The scratch file holds the last recoded value: OPIS_8U of the last labelled row.
   EXPECT_EQ(ReadFileBytes(dir_.File("scratch.txt")), "");
 
@@ -140,6 +138,7 @@ TEST_F(LabelFileWriterTest, FilesLargerThanTheWriteBufferAreWrittenWhole) {
   const std::u16string dest = Path("out.csv");
   Export(rows, dest);
   EXPECT_EQ(ReadFileBytes(dir_.File("out.csv")), first_copy);
+  EXPECT_EQ(progress_.checks, 4) << "a look between rows every 1024 rows";
   SaveLabelFile(memo1_, dest);
   EXPECT_EQ(ReadFileBytes(dir_.File("out.csv")), "\xFF\xFE" + Utf16Le(text));
 }
@@ -158,7 +157,7 @@ TEST_F(LabelFileWriterTest, FailuresEndTheExportAndLeaveAnEmptyFile) {
     EXPECT_EQ(memo1_.lines, std::vector<std::u16string>{u"NAZWA"});
     EXPECT_TRUE(FileExists(dir_.File("out.csv")));
     EXPECT_EQ(ReadFileBytes(dir_.File("out.csv")), "");
-    EXPECT_EQ(ui_.cursor, (std::vector<bool>{true, false}));
+    EXPECT_EQ(progress_.busy_states, (std::vector<bool>{true, false}));
   }
   {
     SCOPED_TRACE("a marked column with an unwritable scratch file");
@@ -196,19 +195,6 @@ TEST_F(LabelFileWriterTest, FailuresEndTheExportAndLeaveAnEmptyFile) {
     }
     EXPECT_FALSE(FileExists(dir_.File("missing")));
   }
-}
-
-TEST(LabelFieldNames, RecodingMarkersAndExclusion) {
-  for (auto name : {u"SKLAD_3R", u"NAZWA_ROS", u"X_UKR_Y", u"A_8U", u"_1RX"}) {
-    EXPECT_TRUE(IsRecodedFieldName(name)) << ToUtf8(name);
-  }
-  for (auto name : {u"sklad_3r", u"NAZWA_RO", u"A_9U", u"A_0R", u"SKLAD_1"}) {
-    EXPECT_FALSE(IsRecodedFieldName(name)) << ToUtf8(name);
-  }
-  EXPECT_TRUE(IsExcludedFieldName(u"ILOSC"));
-  EXPECT_TRUE(IsExcludedFieldName(u"Ilosc"));
-  EXPECT_FALSE(IsExcludedFieldName(u"ILOSC_"));
-  EXPECT_FALSE(IsExcludedFieldName(u"I\u0141OSC"));
 }
 
 }  // namespace

@@ -13,8 +13,10 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/file.h"
+#include "platform/forced_end_file.h"
 #include "text/failure.h"
 #include "text/utf.h"
 #include "tests/test_support.h"
@@ -121,7 +123,6 @@ TEST(Termination, AForcedEndEmptiesTheRunsOwnLabelFileButNotOneAnotherHolds) {
   std::optional<OutputFile> kept;  // the child's, open when the forced end comes
   ChildEnd end = RunChild(
       [&] {
-        SetForcedEndFile(FromUtf8(own));
         kept.emplace(OutputFile::Create(FromUtf8(own), OnForcedEnd::kEmpty));
         kept->Write("partial");
       },
@@ -136,6 +137,48 @@ TEST(Termination, AForcedEndEmptiesTheRunsOwnLabelFileButNotOneAnotherHolds) {
   EXPECT_EQ(end.status, 2);
   holder.Close();
   EXPECT_EQ(ReadFileBytes(held), "another run's");
+}
+
+// What a forced end does to the output files the child made, as their
+// creation asked: the first copy is emptied even once closed, the saved file
+// until it is closed whole; the last file created that asks is the one.
+TEST(Termination, AForcedEndEmptiesAnOutputFileAsItsCreationAsked) {
+  TempDir dir;
+  const std::string file = dir.File("label.csv");
+  struct Step {
+    OnForcedEnd forced_end;
+    bool closed;
+  };
+  const struct {
+    const char* name;
+    std::vector<Step> steps;
+    std::string file_after;
+  } cases[] = {
+      {"kept, open", {{OnForcedEnd::kKeep, false}}, "written"},
+      {"first copy, closed", {{OnForcedEnd::kEmpty, true}}, ""},
+      {"saved file, open", {{OnForcedEnd::kEmptyUntilClosed, false}}, ""},
+      {"first copy, then the saved file closed whole",
+       {{OnForcedEnd::kEmpty, true}, {OnForcedEnd::kEmptyUntilClosed, true}},
+       "written"},
+      {"first copy, then the saved file open",
+       {{OnForcedEnd::kEmpty, true}, {OnForcedEnd::kEmptyUntilClosed, false}},
+       ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<OutputFile> files;  // the child's, the open ones open at its forced end
+    const ChildEnd end = RunChild(
+        [&] {
+          for (const Step& step : c.steps) {
+            files.push_back(OutputFile::Create(FromUtf8(file), step.forced_end));
+            files.back().Write("written");
+            if (step.closed) files.back().Close();
+          }
+        },
+        SIGTERM);
+    EXPECT_EQ(end.status, 2);
+    EXPECT_EQ(ReadFileBytes(file), c.file_after);
+  }
 }
 
 TEST(Termination, TheProgramsOwnRequestEndsByForceWithItsText) {

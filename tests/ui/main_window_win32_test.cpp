@@ -78,7 +78,7 @@ void ChangeDpi(HWND window, unsigned dpi, int client_width, int client_height) {
 }
 
 TEST(Win32MainWindow, ItsSizesAndFontFollowTheScreensDpi) {
-  MainWindow main_window([] {});
+  MainWindow main_window([] {}, [] {});
   const auto window = static_cast<HWND>(main_window.Handle());
   ASSERT_EQ(WindowDpi(window), 96u) << "a test process without awareness sees 96 DPI";
   // The form at 96 DPI: 624 x 222, Panel1 41 high, the button 75 x 25 at

@@ -84,7 +84,12 @@ int main(int argc, char** argv) {
       u.CloseMainWindow();
     }
   };
-  u.RunMessageLoop(on_show);
+  // The button's handler closes the window, as the program's does.
+  auto on_exit_click = [&] {
+    Say("Wyjscie clicked");
+    u.CloseMainWindow();
+  };
+  u.RunMessageLoop(on_show, on_exit_click);
   Say("loop ended");
   return 0;
 }

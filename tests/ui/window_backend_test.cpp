@@ -82,6 +82,9 @@ TEST_F(WindowBackend, TwoPlainBoxesInOrderThenTheWindowUntilWyjscie) {
   const auto status = driver->Wait(seconds(20));
   ASSERT_TRUE(status) << driver->Transcript();
   EXPECT_EQ(*status, 0) << driver->Transcript();
+  // Through the button's own handler.
+  EXPECT_EQ(driver->LinesStartingWith("driver: Wyjscie clicked").size(), 1u)
+      << driver->Transcript();
   EXPECT_TRUE(driver->NextLine("driver: loop ended", milliseconds(0))) << driver->Transcript();
 }
 
@@ -113,6 +116,8 @@ TEST_F(WindowBackend, ErrorBoxHasTheStopIconAndTheWindowClosesOnlyWhenAsked) {
   const auto status = driver->Wait(seconds(20));
   ASSERT_TRUE(status) << driver->Transcript();
   EXPECT_EQ(*status, 0) << driver->Transcript();
+  // The close box asks to close at once, not through the button's handler.
+  EXPECT_TRUE(driver->LinesStartingWith("driver: Wyjscie clicked").empty()) << driver->Transcript();
 }
 
 TEST_F(WindowBackend, LongTextsWrapAndTallOnesAreCutToTheScreen) {

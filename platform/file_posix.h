@@ -2,8 +2,8 @@
 
 #include <string>
 
-// What the POSIX file forms share: opening, the exclusive lock and the
-// failure texts. For platform/*_posix.cpp only.
+// What the POSIX file forms share: opening, the exclusive lock, cutting and
+// closing, and the failure texts. For platform/*_posix.cpp only.
 
 /// strerror's text for an errno value.
 std::u16string SystemErrorText(int error);
@@ -29,7 +29,3 @@ bool CutFile(int fd, long long length) noexcept;
 /// close(2), not retried after EINTR, since the descriptor is released then
 /// anyway; false on a failure other than that.
 bool CloseFile(int fd) noexcept;
-
-/// The descriptor of the file open for writing that a forced end of the
-/// process cuts to 0 bytes (-1 for none). Async-signal-safe.
-void SetForcedEndDescriptor(int fd) noexcept;

@@ -1,0 +1,54 @@
+#include "export/row_line_formatter.h"
+
+#include "export/decimal_text.h"
+#include "export/value_formatting.h"
+
+namespace {
+
+// A text field's value with every ";" replaced by a space.
+void AppendWithoutSeparators(const RowSource& rows, int field, std::u16string& line) {
+  const size_t start = line.size();
+  rows.AppendString(field, line);
+  for (size_t i = start; i < line.size(); ++i) {
+    if (line[i] == u';') line[i] = u' ';
+  }
+}
+
+}  // namespace
+
+void RowLineFormatter::Format(const RowSource& rows, std::u16string& line) {
+  // Locals, which stay in registers across the row source's calls, where the
+  // members would be loaded again after each.
+  const LabelColumn* const columns = columns_.data();
+  const size_t column_count = columns_.size();
+  const FormatSettings& settings = settings_;
+  line.clear();
+  for (size_t c = 0; c < column_count; ++c) {
+    if (c > 0) line += u';';
+    const int field = columns[c].source;
+    switch (columns[c].kind) {
+      case EntryKind::kText:
+        AppendWithoutSeparators(rows, field, line);
+        break;
+      case EntryKind::kRecodedText:
+        recoded_value_.clear();
+        AppendWithoutSeparators(rows, field, recoded_value_);
+        line += recovery_.Recode(recoded_value_);
+        break;
+      case EntryKind::kInteger:
+        AppendDecimal(line, rows.AsInteger(field));
+        break;
+      case EntryKind::kNumber:
+        AppendCurrencyToDotStr(line, rows.AsCurrency(field), settings);
+        break;
+      case EntryKind::kDate:
+        AppendDateToDottedStr(line, u".", rows.AsDateTime(field));
+        break;
+      case EntryKind::kDateTime:
+        AppendDateTimeToLocaleStr(line, rows.AsDateTime(field), settings);
+        break;
+      case EntryKind::kEmpty:
+        break;
+    }
+  }
+}

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "db/row_source.h"
+#include "export/cyrillic_recovery.h"
+#include "export/label_column.h"
+#include "platform/format_settings.h"
+
+/// Makes the label file's line of a row: each column's entry in the form its
+/// kind asks, ";" between entries, a ";" inside a text replaced by a space,
+/// marked texts recovered through the scratch file. Keeps its buffers from
+/// row to row, so that a line allocates only when it outgrows every one
+/// before it. `settings` and `recovery` must outlive it.
+class RowLineFormatter {
+ public:
+  RowLineFormatter(std::vector<LabelColumn> columns, const FormatSettings& settings,
+                   CyrillicRecovery& recovery)
+      : columns_(std::move(columns)), settings_(settings), recovery_(recovery) {}
+
+  /// Replaces `line` with the current row's line. Throws what the row
+  /// source's value accessors and the recovery throw.
+  void Format(const RowSource& rows, std::u16string& line);
+
+ private:
+  const std::vector<LabelColumn> columns_;
+  const FormatSettings& settings_;
+  CyrillicRecovery& recovery_;
+  std::u16string recoded_value_;  // a marked field's text before its recovery
+};

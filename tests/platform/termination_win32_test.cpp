@@ -1,0 +1,66 @@
+// The forced end of a Windows run, in a child process each (gtest's death
+// tests): the forced end ends the process it runs in.
+#include "platform/termination.h"
+
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+
+#include "platform/file.h"
+#include "platform/wide_string_win32.h"
+#include "text/utf.h"
+#include "tests/test_support.h"
+
+namespace {
+
+constexpr wchar_t kFileVariable[] = L"ETYKIETY_TEST_FORCED_END_FILE";
+
+// gtest runs a death test's statement in a new process of this program, which
+// runs the test from its start again: the child takes the parent's file from
+// the environment, and makes no folder of its own.
+class ForcedEndFile {
+ public:
+  ForcedEndFile() {
+    wchar_t inherited[MAX_PATH];
+    const DWORD length = GetEnvironmentVariableW(kFileVariable, inherited, MAX_PATH);
+    if (length > 0 && length < MAX_PATH) {
+      path_ = ToUtf8(FromWide(inherited, length));
+      return;
+    }
+    dir_.emplace();
+    path_ = dir_->File("label.csv");
+    SetEnvironmentVariableW(kFileVariable, Wide(FromUtf8(path_)));
+  }
+  ~ForcedEndFile() {
+    if (dir_) SetEnvironmentVariableW(kFileVariable, nullptr);
+  }
+  ForcedEndFile(const ForcedEndFile&) = delete;
+  ForcedEndFile& operator=(const ForcedEndFile&) = delete;
+
+  const std::string& Path() const { return path_; }
+
+ private:
+  std::optional<TempDir> dir_;
+  std::string path_;
+};
+
+// The label file that the run has open when the forced end comes is cut
+// through the run's own handle: no other handle gets in while it is open.
+TEST(ForcedEndDeathTest, EmptiesTheLabelFileTheRunHasOpen) {
+  const ForcedEndFile file;
+  EXPECT_EXIT(
+      {
+        InstallTerminationHandlers(u"proba");
+        OutputFile label = OutputFile::Create(FromUtf8(file.Path()), OnForcedEnd::kEmpty);
+        label.Write("partial");
+        RequestTermination(u"Ending.");
+        Sleep(INFINITE);
+      },
+      ::testing::ExitedWithCode(2), "proba: error: Ending\\.");
+  EXPECT_EQ(ReadFileBytes(file.Path()), "");
+}
+
+}  // namespace
