@@ -43,8 +43,10 @@ TfmDrukEtykZlec::TfmDrukEtykZlec(UserInterface& ui, std::u16string application_t
       IBTransactionMERO(IBDatabaseMERO),
       IBTR1(IBDatabaseMERO),
       IBQuery1(IBDatabaseMERO, IBTR1, u"IBQuery1"),
-      Memo1{{u"Memo1"}},
-      Memo2{u"Memo1"} {}
+      Memo2{u"Memo1"} {
+  // Both memos start with the single line "Memo1", as the form has them.
+  Memo1.AppendLine(u"Memo1");
+}
 
 // The members end in reverse order: the query closes, the transactions commit,
 // the connection detaches.

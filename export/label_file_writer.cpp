@@ -18,7 +18,7 @@ constexpr size_t kRowsPerProgressCheck = 1024;
 
 void ExportLabelFile(const LabelExport& job, RowSource& rows, const std::u16string& dest_path,
                      std::u16string scratch_path) {
-  job.memo1.lines.clear();
+  job.memo1.Clear();
   std::optional<LineFile> first_copy;
   bool busy = false;
   try {
@@ -32,7 +32,7 @@ void ExportLabelFile(const LabelExport& job, RowSource& rows, const std::u16stri
     CyrillicRecovery recovery(std::move(scratch_path), job.ansi, job.memo2);
     RowLineFormatter row_line(std::move(columns), job.settings, recovery);
     first_copy->WriteLine(line);
-    job.memo1.lines.push_back(line);
+    job.memo1.AppendLine(line);
 
     // Looked up once, on the first row: its first-match result cannot change
     // while the query is open, and an empty result never asks for it.
@@ -44,7 +44,7 @@ void ExportLabelFile(const LabelExport& job, RowSource& rows, const std::u16stri
       if (rows.AsInteger(label_count_field) > 0) {
         row_line.Format(rows, line);
         first_copy->WriteLine(line);
-        job.memo1.lines.push_back(line);
+        job.memo1.AppendLine(line);
       }
       rows.Next();
     }
@@ -70,9 +70,9 @@ void SaveLabelFile(const LineBuffer& memo1, const std::u16string& dest_path) {
     throw;
   }
   try {
-    for (const auto& line : memo1.lines) {
+    for (const std::u16string& chunk : memo1.Chunks()) {
       ThrowIfTerminationRequested();
-      file->WriteLine(line);
+      file->WriteText(chunk);
     }
     file->Close();
   } catch (...) {

@@ -1,5 +1,6 @@
 #include "export/line_file.h"
 
+#include <bit>
 #include <utility>
 
 LineFile::LineFile(const std::u16string& path, const CodePage& ansi)
@@ -16,6 +17,21 @@ LineFile::LineFile(OutputFile file, const CodePage* ansi, std::string_view mark)
     : file_(std::move(file)), ansi_(ansi) {
   buffer_.reserve(kWriteChunk + 4096);
   buffer_ += mark;
+}
+
+void LineFile::WriteText(std::u16string_view text) {
+  if (ansi_ != nullptr) {
+    ansi_->EncodeAppend(text, buffer_);
+  } else if constexpr (std::endian::native == std::endian::little) {
+    // UTF-16LE is the text's own bytes: what is gathered goes first, then the
+    // text in one write.
+    Flush();
+    file_.Write(std::string_view(reinterpret_cast<const char*>(text.data()), text.size() * 2));
+    return;
+  } else {
+    AppendUtf16Le(text, buffer_);
+  }
+  if (buffer_.size() >= kWriteChunk && !whole_at_close_) Flush();
 }
 
 void LineFile::Close() {

@@ -24,8 +24,8 @@ class LineFile {
   /// The saved file at `path`, created as OutputFile::Create does.
   explicit LineFile(const std::u16string& path);
 
-  /// Throws Failure "Stream write error" when a write falls short. Inline, as
-  /// what it calls, since it runs for every line.
+  /// Appends a line and CR LF. Throws Failure "Stream write error" when a
+  /// write falls short. Inline, as what it calls, since it runs for every line.
   void WriteLine(std::u16string_view line) {
     if (ansi_ != nullptr) {
       ansi_->EncodeAppend(line, buffer_);
@@ -36,6 +36,11 @@ class LineFile {
     }
     if (buffer_.size() >= kWriteChunk && !whole_at_close_) Flush();
   }
+
+  /// Appends text as it stands, its line ends included: for the saved file,
+  /// where a little-endian machine writes it straight from memory. Throws
+  /// Failure "Stream write error".
+  void WriteText(std::u16string_view text);
 
   /// Writes what is gathered and closes the file; throws Failure "Stream
   /// write error".

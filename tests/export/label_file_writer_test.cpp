@@ -26,6 +26,19 @@ class RecordingProgress : public ExportProgress {
   int checks = 0;
 };
 
+// The line buffer's text form: its chunks joined.
+std::u16string Text(const LineBuffer& buffer) {
+  std::u16string text;
+  for (const std::u16string& chunk : buffer.Chunks()) text += chunk;
+  return text;
+}
+
+std::u16string WithLineEnds(const std::vector<std::u16string>& lines) {
+  std::u16string text;
+  for (const std::u16string& line : lines) text += line + u"\r\n";
+  return text;
+}
+
 FormatSettings OddSettings() {
   FormatSettings settings;
   settings.DecimalSeparator = u',';
@@ -85,7 +98,7 @@ TEST_F(LabelFileWriterTest, WritesHeaderAndLabelledRowsByFieldType) {
       u"\u0154\u00e1\u00e2;x \u0410",
       u";1;0;0;    .  .  ;30-12-1899;;;;",
   };
-  EXPECT_EQ(memo1_.lines, expected);
+  EXPECT_EQ(Text(memo1_), WithLineEnds(expected));
   EXPECT_EQ(rows.CurrentRow(), 0u) << "the row source is back on its first row";
   EXPECT_EQ(progress_.busy_states, (std::vector<bool>{true, false}));
   // The scratch file holds the last recoded value: OPIS_8U of the last labelled row.
@@ -123,12 +136,15 @@ TEST_F(LabelFileWriterTest, LineBreaksAndNulInsideTextsAreKept) {
 }
 
 TEST_F(LabelFileWriterTest, FilesLargerThanTheWriteBufferAreWrittenWhole) {
-  // About 200 KB of first copy and twice that saved: several buffers' worth each.
+  // About 1.4 MB of first copy and twice that saved: several buffers' worth
+  // each, and in the line buffer more than a chunk of 1 MiB, with a line of
+  // its own longer than one.
   std::vector<std::vector<Cell>> data;
   std::string first_copy = "ILE_ETYK;OPIS\r\n";
   std::u16string text = u"ILE_ETYK;OPIS\r\n";
   for (int i = 0; i < 5000; ++i) {
-    const std::string opis = "row " + std::to_string(i) + " of the large label file";
+    const std::string opis = i == 2500 ? std::string(600'000, 'w')
+                                       : "row " + std::to_string(i) + " of the large label file";
     data.push_back({int64_t{1}, FromUtf8(opis)});
     first_copy += "1;" + opis + "\r\n";
     text += u"1;" + FromUtf8(opis) + u"\r\n";
@@ -154,7 +170,7 @@ TEST_F(LabelFileWriterTest, FailuresEndTheExportAndLeaveAnEmptyFile) {
     } catch (const Failure& failure) {
       EXPECT_EQ(failure.Message(), u"IBQuery1: Field 'ILE_ETYK' not found");
     }
-    EXPECT_EQ(memo1_.lines, std::vector<std::u16string>{u"NAZWA"});
+    EXPECT_EQ(Text(memo1_), u"NAZWA\r\n");
     EXPECT_TRUE(FileExists(dir_.File("out.csv")));
     EXPECT_EQ(ReadFileBytes(dir_.File("out.csv")), "");
     EXPECT_EQ(progress_.busy_states, (std::vector<bool>{true, false}));
@@ -171,7 +187,7 @@ TEST_F(LabelFileWriterTest, FailuresEndTheExportAndLeaveAnEmptyFile) {
       EXPECT_EQ(failure.Message(),
                 u"Cannot create file \"" + FullPath(scratch_) + u"\". " + MissingFolderText());
     }
-    EXPECT_EQ(memo1_.lines, std::vector<std::u16string>{u"ILE_ETYK;A_1U"});
+    EXPECT_EQ(Text(memo1_), u"ILE_ETYK;A_1U\r\n");
     EXPECT_EQ(ReadFileBytes(dir_.File("out.csv")), "");
   }
   {
@@ -186,7 +202,7 @@ TEST_F(LabelFileWriterTest, FailuresEndTheExportAndLeaveAnEmptyFile) {
     } catch (const Failure& failure) {
       EXPECT_EQ(failure.Message(), message);
     }
-    EXPECT_TRUE(memo1_.lines.empty());
+    EXPECT_EQ(Text(memo1_), u"");
     try {
       SaveLabelFile(memo1_, missing);
       FAIL() << "no failure";
