@@ -29,8 +29,24 @@ class CyrillicRecovery {
   /// file is held by another run.
   const std::u16string& Recode(std::u16string_view value);
 
+  /// While it lives, the scratch file stays held from one value to the next
+  /// (ScratchFile::KeepHeld), and is let go at its end: the values of one row
+  /// take the file once.
+  class Batch {
+   public:
+    explicit Batch(CyrillicRecovery& recovery) : scratch_(recovery.scratch_) {
+      scratch_.KeepHeld();
+    }
+    ~Batch() { scratch_.LetGo(); }
+    Batch(const Batch&) = delete;
+    Batch& operator=(const Batch&) = delete;
+
+   private:
+    ScratchFile& scratch_;
+  };
+
  private:
-  const ScratchFile scratch_;
+  ScratchFile scratch_;
   const CodePage& ansi_;
   const CodePage& windows1251_;
   TextBuffer& memo2_;

@@ -22,6 +22,8 @@ void RowLineFormatter::Format(const RowSource& rows, std::u16string& line) {
   const LabelColumn* const columns = columns_.data();
   const size_t column_count = columns_.size();
   const FormatSettings& settings = settings_;
+  // The row's recoded values take the scratch file once, for all of them.
+  const CyrillicRecovery::Batch scratch_held(recovery_);
   line.clear();
   for (size_t c = 0; c < column_count; ++c) {
     if (c > 0) line += u';';

@@ -7,11 +7,9 @@
 #include "text/failure.h"
 #include "text/utf.h"
 
-ScratchFile::ScratchFile(std::u16string path)
-    : path_(std::move(path)), name_(ToUtf8KeepingBytes(path_)) {}
+namespace {
 
-void ScratchFile::Cycle(std::string_view bytes, std::string& stored) const {
-  const HeldScratchFile file(path_, name_);
+void CycleThrough(const HeldScratchFile& file, std::string_view bytes, std::string& stored) {
   constexpr size_t kLargest = HeldScratchFile::kLargestTransfer;
 
   for (size_t done = 0; done < bytes.size();) {
@@ -38,4 +36,25 @@ void ScratchFile::Cycle(std::string_view bytes, std::string& stored) const {
     length = bytes.size();
   }
   stored.resize(length);
+}
+
+}  // namespace
+
+ScratchFile::ScratchFile(std::u16string path)
+    : path_(std::move(path)), name_(ToUtf8KeepingBytes(path_)) {}
+
+ScratchFile::~ScratchFile() = default;
+
+void ScratchFile::Cycle(std::string_view bytes, std::string& stored) {
+  if (!keep_held_) {
+    CycleThrough(HeldScratchFile(path_, name_), bytes, stored);
+    return;
+  }
+  if (!held_) held_ = std::make_unique<HeldScratchFile>(path_, name_);
+  CycleThrough(*held_, bytes, stored);
+}
+
+void ScratchFile::LetGo() noexcept {
+  keep_held_ = false;
+  held_.reset();
 }

@@ -1,7 +1,10 @@
 #pragma once
 
+#include <memory>
 #include <string>
 #include <string_view>
+
+class HeldScratchFile;
 
 /// The scratch file of the Cyrillic recovery, named once for an export. Each
 /// Cycle is atomic against every other run of the program: the file is opened
@@ -9,9 +12,16 @@
 /// written from offset 0, cut to the value's length when it was longer, read
 /// back through the same handle and closed. Afterwards the file holds exactly
 /// the last cycle's bytes.
+///
+/// Between KeepHeld and LetGo the cycles share one handle, opened at the first
+/// of them and closed at LetGo: the values of one row take the file once, so
+/// that a run sharing the scratch file waits for a row, not for each value.
 class ScratchFile {
  public:
   explicit ScratchFile(std::u16string path);
+  ~ScratchFile();
+  ScratchFile(const ScratchFile&) = delete;
+  ScratchFile& operator=(const ScratchFile&) = delete;
 
   /// Replaces the file's content with `bytes` and puts what reading it back
   /// gives into `stored`. Throws Failure "Cannot create file "<full path>".
@@ -19,9 +29,16 @@ class ScratchFile {
   /// after the wait), "Stream write error" when fewer bytes are written, or
   /// "Stream read error", or the request's text when the process is asked to
   /// end while it waits.
-  void Cycle(std::string_view bytes, std::string& stored) const;
+  void Cycle(std::string_view bytes, std::string& stored);
+
+  /// The cycles from here to LetGo keep the file held between them.
+  void KeepHeld() { keep_held_ = true; }
+  /// Closes the file kept held, if a cycle opened it, which lets it go.
+  void LetGo() noexcept;
 
  private:
   std::u16string path_;
   std::string name_;  // the path's bytes, by which POSIX opens it; converted once
+  bool keep_held_ = false;
+  std::unique_ptr<HeldScratchFile> held_;  // between KeepHeld and LetGo
 };

@@ -103,6 +103,7 @@ TEST_F(LabelFileWriterTest, WritesHeaderAndLabelledRowsByFieldType) {
   EXPECT_EQ(progress_.busy_states, (std::vector<bool>{true, false}));
   // The scratch file holds the last recoded value: OPIS_8U of the last labelled row.
   EXPECT_EQ(ReadFileBytes(dir_.File("scratch.txt")), "");
+  EXPECT_TRUE(EmptyFileUnlessHeld(scratch_)) << "each row lets the scratch file go";
 
   // The first copy: the same lines in the ANSI code page, CR LF, no mark.
   std::string first_copy;

@@ -84,7 +84,7 @@ TEST(FileHolding, WritersOfOneFileAtOnceNeverMixTheirBytes) {
   std::vector<std::thread> writers;
   for (int w = 0; w < 4; ++w) {
     writers.emplace_back([&, w] {
-      const ScratchFile scratch(scratch_path);
+      ScratchFile scratch(scratch_path);
       // Lengths differ between writers, so that one's value cut another's.
       const std::string value(static_cast<size_t>(5 + 3 * w), static_cast<char>('A' + w));
       std::string stored;

@@ -57,7 +57,7 @@ TEST(OutputFile, MovedOwnerKeepsTheFile) {
 
 TEST(ScratchFile, EachCycleLeavesExactlyItsBytesAndReadsThemBack) {
   TempDir dir;
-  const ScratchFile scratch(U(dir.File("scratch.csv")));
+  ScratchFile scratch(U(dir.File("scratch.csv")));
   std::string stored;
   // Sizes on both sides of any read chunk, each after a longer and a shorter
   // one, so that the file is both cut and extended.
@@ -74,7 +74,7 @@ TEST(ScratchFile, EachCycleLeavesExactlyItsBytesAndReadsThemBack) {
     EXPECT_EQ(ReadFileBytes(dir.File("scratch.csv")), value);
   }
   // A missing file is created; an existing one is rewritten, never emptied first.
-  const ScratchFile fresh(U(dir.File("new.csv")));
+  ScratchFile fresh(U(dir.File("new.csv")));
   fresh.Cycle("new", stored);
   EXPECT_EQ(ReadFileBytes(dir.File("new.csv")), "new");
 }
@@ -82,6 +82,28 @@ TEST(ScratchFile, EachCycleLeavesExactlyItsBytesAndReadsThemBack) {
 // A file this thread holds is never free before the wait's end: it is given
 // up at once, with the text a wait gives after the limit (10 s here). Another
 // run's hold is waited for (file_posix_test.cpp, file_win32_test.cpp).
+// The values of one row take the scratch file once: held from the first cycle
+// after KeepHeld to LetGo, let go after each cycle otherwise.
+TEST(ScratchFile, IsKeptHeldBetweenCyclesFromKeepHeldToLetGo) {
+  TempDir dir;
+  const std::u16string path = U(dir.File("scratch.csv"));
+  WriteFileBytes(dir.File("scratch.csv"), "old");
+  ScratchFile scratch(path);
+  std::string stored;
+  scratch.KeepHeld();
+  EXPECT_TRUE(EmptyFileUnlessHeld(path)) << "not held before the first cycle";
+  scratch.Cycle("first value", stored);
+  EXPECT_FALSE(EmptyFileUnlessHeld(path));
+  scratch.Cycle("second", stored);
+  EXPECT_EQ(stored, "second");
+  EXPECT_FALSE(EmptyFileUnlessHeld(path));
+  scratch.LetGo();
+  EXPECT_EQ(ReadFileBytes(dir.File("scratch.csv")), "second");
+  scratch.Cycle("alone", stored);
+  EXPECT_EQ(stored, "alone");
+  EXPECT_TRUE(EmptyFileUnlessHeld(path)) << "a cycle on its own lets the file go";
+}
+
 TEST(FileHolding, AFileThisRunHoldsIsGivenUpAtOnceWithTheInUseText) {
   TempDir dir;
   const std::u16string path = U(dir.File("held.csv"));
