@@ -17,8 +17,10 @@ class ScratchFile {
   /// gives into `stored`. Throws Failure "Cannot create file "<full path>".
   /// <system error text>" (also when another run or program still holds it
   /// after the wait), "Stream write error" when fewer bytes are written, or
-  /// "Stream read error", or the request's text when the process is asked to
-  /// end while it waits.
+  /// "Stream read error", also when it reads back fewer bytes than were
+  /// written (a device that keeps nothing) or, on Windows, where no other
+  /// handle can have the file meanwhile, other bytes; or the request's text
+  /// when the process is asked to end while it waits.
   void Cycle(std::string_view bytes, std::string& stored) const;
 
  private:

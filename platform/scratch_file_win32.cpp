@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <string_view>
 #include <utility>
 
 #include "platform/file_open_win32.h"
@@ -66,6 +67,13 @@ void ScratchFile::Cycle(std::string_view bytes, std::string& stored) const {
     }
     length += count;
     if (count < wanted || length == asked) break;
+  }
+  // No other handle has had the file from the write to here: reading back
+  // fewer bytes than were written, or others, comes from a file that does not
+  // keep them (a device such as NUL, a handle that reads elsewhere than it is
+  // asked), and the value would come out cut, empty or another's.
+  if (length < bytes.size() || std::string_view(stored).substr(0, bytes.size()) != bytes) {
+    throw Failure(u"Stream read error");
   }
   if (length > bytes.size()) {
     LARGE_INTEGER end;
