@@ -59,6 +59,10 @@ void ScratchFile::Cycle(std::string_view bytes, std::string& stored) const {
     length += static_cast<size_t>(count);
     if (static_cast<size_t>(count) < wanted || length == asked) break;
   }
+  // Held from the write to here: reading back fewer bytes than were written
+  // comes from a file that does not keep them (a device such as /dev/null),
+  // and the value would come out cut or empty.
+  if (length < bytes.size()) throw Failure(u"Stream read error");
   if (length > bytes.size()) {
     if (!CutFile(fd, static_cast<long long>(bytes.size()))) throw Failure(u"Stream write error");
     length = bytes.size();

@@ -263,6 +263,9 @@ TEST_F(JobTest, DestinationAndScratchFaultsKeepWhatWasThere) {
        CannotCreate(dir_.File("link.txt"), FileFault::kMissingFolder), kLink},
       {Output(), dir_.File("read-only.txt"),
        CannotCreate(dir_.File("read-only.txt"), FileFault::kPermissionDenied), read_only},
+      // A scratch device that keeps nothing: no recoded text is made of what
+      // it gives back.
+      {Output(), program_.IsWindows() ? "NUL" : "/dev/null", "Stream read error.", nullptr},
   };
   for (const auto& c : cases) {
     if (program_.IsWindows() && c.not_on_windows != nullptr) continue;

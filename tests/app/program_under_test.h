@@ -41,7 +41,7 @@ class ProgramUnderTest {
                                           const std::string& cwd) const = 0;
 
   /// An absolute path as the program takes it in an argument and shows it in
-  /// its messages.
+  /// its messages; any other argument (a device's name) as it is.
   virtual std::string Path(const std::string& path) const = 0;
 
   /// The system's text for `fault` as the program's message ends with it,

@@ -46,8 +46,9 @@ class UnderWine final : public ProgramUnderTest {
     return result;
   }
 
-  // Wine's drive Z: is the root folder.
+  // Wine's drive Z: is the root folder; a device name stays as it is.
   std::string Path(const std::string& path) const override {
+    if (path.empty() || path[0] != '/') return path;
     std::string windows = "Z:" + path;
     for (char& c : windows) {
       if (c == '/') c = '\\';
