@@ -51,3 +51,5 @@ bool HeldScratchFile::CutTo(size_t length) const {
   return SetFilePointerEx(IntToHandle(fd_), end, nullptr, FILE_BEGIN) &&
          SetEndOfFile(IntToHandle(fd_));
 }
+
+const bool HeldScratchFile::kKeepsEveryOtherHandleOut = true;

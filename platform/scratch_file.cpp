@@ -31,6 +31,16 @@ void CycleThrough(const HeldScratchFile& file, std::string_view bytes, std::stri
     length += *count;
     if (*count < wanted || length == asked) break;
   }
+  // Held from the write to here: reading back fewer bytes than were written
+  // comes from a file that does not keep them (a device such as /dev/null or
+  // NUL), and the value would come out cut or empty. Where no other handle
+  // can have had the file meanwhile, other bytes come from one that reads
+  // elsewhere than it is asked, and the value would be another's.
+  if (length < bytes.size() ||
+      (HeldScratchFile::kKeepsEveryOtherHandleOut &&
+       std::string_view(stored).substr(0, bytes.size()) != bytes)) {
+    throw Failure(u"Stream read error");
+  }
   if (length > bytes.size()) {
     if (!file.CutTo(bytes.size())) throw Failure(u"Stream write error");
     length = bytes.size();

@@ -100,6 +100,12 @@ ProcessResult RunProgram(const std::vector<std::string>& argv,
                          const std::map<std::string, std::string>& env = {},
                          const std::string& cwd = "", int timeout_s = 120);
 
+/// POSIX only: runs a program as RunProgram does, with standard output a pipe
+/// whose reading end is closed before the program starts; `out` stays empty.
+ProcessResult RunProgramIntoBrokenPipe(const std::vector<std::string>& argv,
+                                       const std::map<std::string, std::string>& env,
+                                       const std::string& cwd);
+
 /// A port on the loopback that takes connections and never answers, as a
 /// database server that has stopped responding. Closed when dropped.
 class SilentServer {

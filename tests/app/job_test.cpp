@@ -1,5 +1,7 @@
 // The whole job: the built etykiety run as a process against the private
-// server, in the console form, checking the label file byte for byte.
+// server, in the console form, checking the label file byte for byte. The
+// same tables judge the Linux program and the Windows ones under wine
+// (program_under_test.h); a row that cannot hold on Windows says why.
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -11,6 +13,7 @@
 
 #include "text/code_page.h"
 #include "text/utf.h"
+#include "tests/app/program_under_test.h"
 #include "tests/app/run_etykiety.h"
 #include "tests/test_support.h"
 
@@ -79,14 +82,19 @@ class JobTest : public ::testing::Test {
 
   // Runs etykiety with the given arguments after the program name.
   ProcessResult Run(const std::vector<std::string>& args,
-                    std::map<std::string, std::string> env = {},
-                    const std::vector<std::string>& prefix = {}) {
-    return RunEtykiety(args, std::move(env), dir_.Path(), prefix);
+                    const std::map<std::string, std::string>& env = {},
+                    const std::vector<std::string>& prefix = {}) const {
+    return program_.Run(args, env, dir_.Path(), prefix);
   }
 
-  std::vector<std::string> Args(const std::string& code, const std::string& package = "") {
+  std::vector<std::string> Args(const std::string& code, const std::string& package = "") const {
     return {code, database_, TestServer::Host(), "SYSDBA", TestServer::Password(),
-            Scratch(), Output(), package};
+            program_.Path(Scratch()), program_.Path(Output()), package};
+  }
+
+  // The message of a file that cannot be created, as the error box shows it.
+  std::string CannotCreate(const std::string& path, FileFault fault) const {
+    return "Cannot create file \"" + program_.Path(path) + "\". " + program_.Text(fault);
   }
 
   std::string Scratch() const { return dir_.File("scratch.txt"); }
@@ -95,6 +103,7 @@ class JobTest : public ::testing::Test {
 
   static std::string database_;
   static std::string dialect1_;
+  const ProgramUnderTest& program_ = ProgramForThisRun();
   TempDir dir_;
 };
 
@@ -189,22 +198,24 @@ TEST_F(JobTest, FileFailuresEndTheJobWithAnEmptyOrNoLabelFile) {
   {
     SCOPED_TRACE("destination in a missing folder");
     std::vector<std::string> args = Args("ETYK");
-    args[6] = dir_.File("missing/out.csv");
+    args[6] = program_.Path(dir_.File("missing/out.csv"));
     const ProcessResult result = Run(args);
     EXPECT_EQ(result.exit_status, 2);
-    EXPECT_EQ(result.err, "etykiety: error: Cannot create file \"" + args[6] +
-                              "\". No such file or directory.\n");
+    EXPECT_EQ(result.err, "etykiety: error: " +
+                              CannotCreate(dir_.File("missing/out.csv"), FileFault::kMissingFolder) +
+                              "\n");
     EXPECT_FALSE(FileExists(dir_.File("missing")));
   }
   {
     SCOPED_TRACE("unwritable scratch file with a recoded column");
     WriteFileBytes(Output(), "old");
     std::vector<std::string> args = Args("ETYK");
-    args[5] = dir_.File("missing/scratch.txt");
+    args[5] = program_.Path(dir_.File("missing/scratch.txt"));
     const ProcessResult result = Run(args);
     EXPECT_EQ(result.exit_status, 2);
-    EXPECT_EQ(result.err, "etykiety: error: Cannot create file \"" + args[5] +
-                              "\". No such file or directory.\n");
+    EXPECT_EQ(result.err,
+              "etykiety: error: " +
+                  CannotCreate(dir_.File("missing/scratch.txt"), FileFault::kMissingFolder) + "\n");
     EXPECT_TRUE(FileExists(Output()));
     EXPECT_EQ(ReadFileBytes(Output()), "") << "no partly written label file stays behind";
   }
@@ -227,34 +238,42 @@ TEST_F(JobTest, DestinationAndScratchFaultsKeepWhatWasThere) {
     WriteFileBytes(dir_.File(name), "old");
     ASSERT_EQ(chmod(dir_.File(name).c_str(), 0444), 0);
   }
-  const auto cannot_create = [](const std::string& path, const std::string& reason) {
-    return "Cannot create file \"" + path + "\". " + reason + ".";
-  };
+  const std::string long_name = dir_.File(std::string(256, 'n') + ".csv");
+  constexpr char kFullDevice[] = "a device that is always full is Linux's /dev/full";
+  constexpr char kLink[] = "a symbolic link is Linux's";
+  // Wine's server opens the files, with its own rights: root's write a
+  // read-only file.
+  const char* read_only =
+      geteuid() == 0 ? "under wine as root, wine's server writes a read-only file" : nullptr;
   const struct {
     std::string dest, scratch;
     std::string shown;
+    const char* not_on_windows;  // why the row cannot hold there
   } cases[] = {
       // The destination fails: whatever stood there stays.
-      {"/dev/full", Scratch(), "Stream write error."},
+      {"/dev/full", Scratch(), "Stream write error.", kFullDevice},
       {dir_.File("link.csv"), Scratch(),
-       cannot_create(dir_.File("link.csv"), "No such file or directory")},
+       CannotCreate(dir_.File("link.csv"), FileFault::kMissingFolder), kLink},
       {dir_.File("read-only.csv"), Scratch(),
-       cannot_create(dir_.File("read-only.csv"), "Permission denied")},
-      {dir_.File(std::string(256, 'n') + ".csv"), Scratch(),
-       cannot_create(dir_.File(std::string(256, 'n') + ".csv"), "File name too long")},
+       CannotCreate(dir_.File("read-only.csv"), FileFault::kPermissionDenied), read_only},
+      {long_name, Scratch(), CannotCreate(long_name, FileFault::kNameTooLong), nullptr},
       // The scratch file fails with a recoded column: the label file is emptied.
-      {Output(), "/dev/full", "Stream write error."},
+      {Output(), "/dev/full", "Stream write error.", kFullDevice},
       {Output(), dir_.File("link.txt"),
-       cannot_create(dir_.File("link.txt"), "No such file or directory")},
+       CannotCreate(dir_.File("link.txt"), FileFault::kMissingFolder), kLink},
       {Output(), dir_.File("read-only.txt"),
-       cannot_create(dir_.File("read-only.txt"), "Permission denied")},
+       CannotCreate(dir_.File("read-only.txt"), FileFault::kPermissionDenied), read_only},
+      // A scratch device that keeps nothing: no recoded text is made of what
+      // it gives back.
+      {Output(), program_.IsWindows() ? "NUL" : "/dev/null", "Stream read error.", nullptr},
   };
   for (const auto& c : cases) {
+    if (program_.IsWindows() && c.not_on_windows != nullptr) continue;
     SCOPED_TRACE(c.dest.substr(0, 60) + " / " + c.scratch);
     WriteFileBytes(Output(), "old");
     std::vector<std::string> args = Args("ETYK");
-    args[5] = c.scratch;
-    args[6] = c.dest;
+    args[5] = program_.Path(c.scratch);
+    args[6] = program_.Path(c.dest);
     const ProcessResult result = Run(args, {}, WithFilePermissionsEnforced());
     EXPECT_EQ(result.exit_status, 2);
     EXPECT_EQ(result.err, "etykiety: error: " + c.shown + "\n");
@@ -267,18 +286,24 @@ TEST_F(JobTest, DestinationAndScratchFaultsKeepWhatWasThere) {
 }
 
 // The run holds its label file while it writes it: a scratch path that names
-// it is not waited for (10 s), it fails the job at once.
+// it is not waited for (10 s), it fails the job at once, in about the time of
+// a run whose scratch folder is missing.
 TEST_F(JobTest, AScratchPathNamingTheLabelFileFailsAtOnce) {
+  using Clock = std::chrono::steady_clock;
   std::vector<std::string> args = Args("ETYK");
-  args[5] = Output();
-  const auto start = std::chrono::steady_clock::now();
+  args[5] = program_.Path(dir_.File("missing/scratch.txt"));
+  auto start = Clock::now();
+  EXPECT_EQ(Run(args).exit_status, 2);
+  const auto failing_run = Clock::now() - start;
+
+  args[5] = program_.Path(Output());
+  start = Clock::now();
   const ProcessResult result = Run(args);
-  const auto took = std::chrono::steady_clock::now() - start;
+  const auto took = Clock::now() - start;
   EXPECT_EQ(result.exit_status, 2);
-  EXPECT_EQ(result.err, "etykiety: error: Cannot create file \"" + Output() +
-                            "\". Device or resource busy.\n");
+  EXPECT_EQ(result.err, "etykiety: error: " + CannotCreate(Output(), FileFault::kInUse) + "\n");
   EXPECT_EQ(ReadFileBytes(Output()), "");
-  EXPECT_LT(took, std::chrono::seconds(5)) << "the run waited for its own label file";
+  EXPECT_LT(took, failing_run + std::chrono::seconds(5)) << "the run waited for its own label file";
 }
 
 TEST_F(JobTest, NonAsciiLongAndNonUtf8PathsAreUsedAsGiven) {
@@ -286,27 +311,35 @@ TEST_F(JobTest, NonAsciiLongAndNonUtf8PathsAreUsedAsGiven) {
   for (int i = 0; i < 19; ++i) long_folder += "/" + std::string(200, 'k');
   const struct {
     std::string folder, dest, scratch;
+    const char* not_on_windows;  // why the row cannot hold there
   } cases[] = {
       // "zażółć ёлка 😀" / "wyjście ж.csv", "скретч.txt" in UTF-8.
       {dir_.File("za\xc5\xbc\xc3\xb3\xc5\x82\xc4\x87 \xd1\x91\xd0\xbb\xd0\xba\xd0\xb0 "
                  "\xf0\x9f\x98\x80"),
-       "wyj\xc5\x9b\x63ie \xd0\xb6.csv", "\xd1\x81\xd0\xba\xd1\x80\xd0\xb5\xd1\x82\xd1\x87.txt"},
+       "wyj\xc5\x9b\x63ie \xd0\xb6.csv", "\xd1\x81\xd0\xba\xd1\x80\xd0\xb5\xd1\x82\xd1\x87.txt",
+       nullptr},
       // About 3.9 KB, near the system's limit for a whole path.
-      {long_folder, "out.csv", "scratch.txt"},
+      {long_folder, "out.csv", "scratch.txt",
+       "Windows takes a path past MAX_PATH only from a program that declares itself long-path "
+       "aware, which this one does not (wine takes it from any)"},
       // Windows-1250 bytes, which are no UTF-8: the files get exactly these names.
-      {dir_.File("b\xb3\xea" "dny"), "wyj\x9c\x63ie.csv", "scratch\xb3.txt"},
+      {dir_.File("b\xb3\xea" "dny"), "wyj\x9c\x63ie.csv", "scratch\xb3.txt",
+       "a Windows file name is UTF-16, never bytes outside UTF-8"},
   };
   for (const auto& c : cases) {
+    if (program_.IsWindows() && c.not_on_windows != nullptr) continue;
     SCOPED_TRACE(c.folder.substr(0, 80));
     std::filesystem::create_directories(c.folder);
+    const std::string scratch = c.folder + "/" + c.scratch;
+    const std::string dest = c.folder + "/" + c.dest;
     std::vector<std::string> args = Args("ETYK");
-    args[5] = c.folder + "/" + c.scratch;
-    args[6] = c.folder + "/" + c.dest;
+    args[5] = program_.Path(scratch);
+    args[6] = program_.Path(dest);
     const ProcessResult result = Run(args);
     EXPECT_EQ(result.exit_status, 0) << result.err;
     EXPECT_EQ(result.err, "");
-    EXPECT_EQ(ReadFileBytes(args[6]), LabelFile(kLabelLines));
-    EXPECT_EQ(ReadFileBytes(args[5]), "\xC0\xE1\xE2");
+    EXPECT_EQ(ReadFileBytes(dest), LabelFile(kLabelLines));
+    EXPECT_EQ(ReadFileBytes(scratch), "\xC0\xE1\xE2");
     const auto entries = std::distance(std::filesystem::directory_iterator(c.folder),
                                        std::filesystem::directory_iterator());
     EXPECT_EQ(entries, 2) << "no file under another name";
@@ -314,8 +347,8 @@ TEST_F(JobTest, NonAsciiLongAndNonUtf8PathsAreUsedAsGiven) {
 }
 
 TEST_F(JobTest, AnEmptyDestinationSendsTheFirstCopyToStandardOutput) {
-  const std::string cannot_create_empty =
-      "etykiety: error: Cannot create file \"\". No such file or directory.\n";
+  const std::string cannot_create_empty = "etykiety: error: Cannot create file \"\". " +
+                                          program_.Text(FileFault::kMissingFolder) + "\n";
   std::vector<std::string> args = Args("ETYK");
   args.resize(6);  // a host but fewer than seven arguments
   {
@@ -331,12 +364,13 @@ TEST_F(JobTest, AnEmptyDestinationSendsTheFirstCopyToStandardOutput) {
   {
     SCOPED_TRACE("a failed export: nothing on standard output");
     std::vector<std::string> failing = args;
-    failing[5] = dir_.File("missing/scratch.txt");
+    failing[5] = program_.Path(dir_.File("missing/scratch.txt"));
     const ProcessResult recoding = Run(failing);
     EXPECT_EQ(recoding.exit_status, 2);
     EXPECT_EQ(recoding.out, "");
-    EXPECT_EQ(recoding.err, "etykiety: error: Cannot create file \"" + failing[5] +
-                                "\". No such file or directory.\n");
+    EXPECT_EQ(recoding.err,
+              "etykiety: error: " +
+                  CannotCreate(dir_.File("missing/scratch.txt"), FileFault::kMissingFolder) + "\n");
     // Past the first copy's first write (64 KiB) before the failing row.
     failing = args;
     failing[0] = "DLUGA_ZLA";
@@ -346,7 +380,9 @@ TEST_F(JobTest, AnEmptyDestinationSendsTheFirstCopyToStandardOutput) {
     EXPECT_EQ(late.err, "etykiety: error: ''x'' is not a valid integer value.\n");
   }
   std::filesystem::remove(Scratch());
-  {
+  // Not on Windows: a closed descriptor 1 is Linux's; wine gives the program a
+  // standard output all the same, whose writes fail.
+  if (!program_.IsWindows()) {
     SCOPED_TRACE("no standard output: the export fails at its start");
     const ProcessResult result = Run(args, {}, {"/bin/sh", "-c", "exec \"$0\" \"$@\" >&-"});
     EXPECT_EQ(result.exit_status, 2);
@@ -355,7 +391,7 @@ TEST_F(JobTest, AnEmptyDestinationSendsTheFirstCopyToStandardOutput) {
   }
   {
     SCOPED_TRACE("standard output a pipe whose reader has gone");
-    const ProcessResult result = RunEtykietyIntoBrokenPipe(args, dir_.Path());
+    const ProcessResult result = program_.RunIntoBrokenPipe(args, dir_.Path());
     EXPECT_EQ(result.exit_status, 2) << "not ended by SIGPIPE";
     EXPECT_EQ(result.err, "etykiety: error: Stream write error.\n");
   }

@@ -2,8 +2,10 @@
 // (CreateProcessW), in the console form, against the stand-in gds32.dll
 // (tests/gds32_double), whose rows play back what reached it: the command
 // line as the program split it, the ANSI code page the system gives the
-// locale, the date-time forms of the regional settings, the file errors and
-// the job sequence's messages on the standard error handle.
+// locale, the date-time forms of the regional settings, the files that
+// another program holds, the search for gds32.dll and the window form's
+// boxes. The job's tables judge the rest against the real server under wine
+// (job_test.cpp).
 //
 // ProgramLocale's cases depend on the locale wine was started in (LANG): the
 // test program runs once per locale that the build registers.
@@ -454,38 +456,10 @@ TEST_F(ProgramLocale, TheSettingOverridesTheSystemsPage) {
 
 using ProgramJob = ProgramTest;
 
-TEST_F(ProgramJob, ARefusedAttachGivesTwoMessagesAndLeavesTheFile) {
-  WriteFileBytes(ToUtf8(output_), "old");
-  const Outcome outcome = RunWith(Arguments(u"ETYK baza serwer ANNA wrong"));
-  EXPECT_EQ(outcome.exit_status, 2);
-  EXPECT_EQ(outcome.err,
-            "etykiety: Your user name and password are not defined. Ask your database "
-            "administrator to set up a Firebird login\r\n"
-            "etykiety: Brak dost\xC4\x99pu do bazy serwer:baza\r\n");
-  EXPECT_EQ(ReadFileBytes(ToUtf8(output_)), "old");
-}
-
-TEST_F(ProgramJob, AFailedStepGivesTheErrorBoxText) {
-  WriteFileBytes(ToUtf8(output_), "old");
-  const Outcome outcome = RunWith(Arguments(u"NIE_MA baza serwer ANNA tajne"));
-  EXPECT_EQ(outcome.exit_status, 2);
-  EXPECT_EQ(outcome.err,
-            "etykiety: error: Dynamic SQL Error\r\nSQL error code = -204\r\nTable unknown\r\n"
-            "NIE_MA\r\nAt line 1, column 15.\r\n");
-  EXPECT_EQ(ReadFileBytes(ToUtf8(output_)), "old");
-}
-
-TEST_F(ProgramJob, FileErrorsCarryTheFullPathAndTheSystemsText) {
-  // A label file in a folder that does not exist.
-  const std::u16string missing = FullPath(U(dir_.File("no such folder\\out.csv")));
-  Outcome outcome =
-      RunWith(u"ETYK baza serwer ANNA tajne " + Quoted(scratch_) + u" " + Quoted(missing));
-  EXPECT_EQ(outcome.exit_status, 2);
-  EXPECT_EQ(U(outcome.err), u"etykiety: error: " +
-                                Boxed(u"Cannot create file \"" + missing + u"\". " +
-                                      SystemErrorText(ERROR_PATH_NOT_FOUND)) +
-                                u"\r\n");
-
+// Windows' sharing: a file that another program has open is held, and the job
+// waits for it. The job's tables (job_test.cpp) judge the file failures of
+// this program too, under wine against the real server.
+TEST_F(ProgramJob, FilesAnotherProgramHasOpenAreWaitedFor) {
   // A label file that another program holds open: no sharing for the write,
   // so the job waits until the holder lets go. The test lets go itself while
   // the program runs, with no thread of its own (see CapturedStream).
@@ -501,25 +475,12 @@ TEST_F(ProgramJob, FileErrorsCarryTheFullPathAndTheSystemsText) {
         program, Quoted(program) + u" " + Arguments(u"ETYK baza serwer ANNA tajne"), Console());
     Sleep(1000);
     held.reset();
-    outcome = running.Finish(60000);
+    const Outcome outcome = running.Finish(60000);
     const ULONGLONG took = GetTickCount64() - start;
     EXPECT_EQ(outcome.exit_status, 0) << outcome.err;
     EXPECT_GE(took, 900u);
     EXPECT_EQ(Output().Entry(0, u"NAZWA_ROS"), u"\u0410\u0431\u0432");
   }
-
-  // A scratch file that cannot be written ends the export; the label file it
-  // began is left empty.
-  const std::u16string scratch = FullPath(U(dir_.File("no such folder\\scratch.csv")));
-  const ULONGLONG failing_run_start = GetTickCount64();
-  outcome = RunWith(u"ETYK baza serwer ANNA tajne " + Quoted(scratch) + u" " + Quoted(output_));
-  const ULONGLONG failing_run = GetTickCount64() - failing_run_start;
-  EXPECT_EQ(outcome.exit_status, 2);
-  EXPECT_EQ(U(outcome.err), u"etykiety: error: " +
-                                Boxed(u"Cannot create file \"" + scratch + u"\". " +
-                                      SystemErrorText(ERROR_PATH_NOT_FOUND)) +
-                                u"\r\n");
-  EXPECT_EQ(ReadFileBytes(ToUtf8(output_)), "");
 
   // A scratch file that another program holds past the wait ends the export
   // with the sharing violation's text; the label file is left empty.
@@ -529,7 +490,7 @@ TEST_F(ProgramJob, FileErrorsCarryTheFullPathAndTheSystemsText) {
                             nullptr, OPEN_EXISTING, 0, nullptr));
     ASSERT_NE(held.Get(), INVALID_HANDLE_VALUE);
     const ULONGLONG start = GetTickCount64();
-    outcome = RunWith(Arguments(u"ETYK baza serwer ANNA tajne"));
+    const Outcome outcome = RunWith(Arguments(u"ETYK baza serwer ANNA tajne"));
     const ULONGLONG took = GetTickCount64() - start;
     EXPECT_EQ(outcome.exit_status, 2);
     EXPECT_EQ(U(outcome.err), u"etykiety: error: " +
@@ -540,22 +501,6 @@ TEST_F(ProgramJob, FileErrorsCarryTheFullPathAndTheSystemsText) {
     EXPECT_EQ(ReadFileBytes(ToUtf8(output_)), "");
   }
   EXPECT_EQ(ReadFileBytes(ToUtf8(scratch_)), "held");
-
-  // A scratch path that names the run's own label file, which the run holds
-  // while it writes it: given up at once, not after the wait (10 s), so it
-  // takes about as long as the run whose scratch folder is missing.
-  {
-    const ULONGLONG start = GetTickCount64();
-    outcome = RunWith(u"ETYK baza serwer ANNA tajne " + Quoted(output_) + u" " + Quoted(output_));
-    const ULONGLONG took = GetTickCount64() - start;
-    EXPECT_EQ(outcome.exit_status, 2);
-    EXPECT_EQ(U(outcome.err), u"etykiety: error: " +
-                                  Boxed(u"Cannot create file \"" + output_ + u"\". " +
-                                        SystemErrorText(ERROR_SHARING_VIOLATION)) +
-                                  u"\r\n");
-    EXPECT_LT(took, failing_run + 5000) << "the run waited for its own label file";
-    EXPECT_EQ(ReadFileBytes(ToUtf8(output_)), "");
-  }
 }
 
 TEST_F(ProgramJob, Gds32DllIsLoadedByTheSystemsSearchOrNotAtAll) {

@@ -1,10 +1,6 @@
 #include "tests/app/run_etykiety.h"
 
-#include <fcntl.h>
-#include <sys/wait.h>
 #include <unistd.h>
-
-#include <stdexcept>
 
 namespace {
 
@@ -38,22 +34,7 @@ std::unique_ptr<BackgroundProgram> StartEtykiety(const std::vector<std::string>&
 
 ProcessResult RunEtykietyIntoBrokenPipe(const std::vector<std::string>& args,
                                         const std::string& cwd) {
-  int out_pipe[2];
-  if (pipe2(out_pipe, O_CLOEXEC) != 0) throw std::runtime_error("pipe failed");
-  close(out_pipe[0]);
-  const std::string err_path = cwd + "/broken-pipe-stderr.txt";
-  const int err_fd = open(err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (err_fd < 0) throw std::runtime_error("cannot create " + err_path);
-  const pid_t pid = StartChild(Argv(args, {}), Environment({}), cwd, out_pipe[1], err_fd);
-  close(out_pipe[1]);
-  close(err_fd);
-  int status = 0;
-  waitpid(pid, &status, 0);
-  ProcessResult result;
-  result.exit_status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  result.err = ReadFileBytes(err_path);
-  unlink(err_path.c_str());
-  return result;
+  return RunProgramIntoBrokenPipe(Argv(args, {}), Environment({}), cwd);
 }
 
 std::vector<std::string> WithFilePermissionsEnforced() {

@@ -1,136 +1,219 @@
-/* A preloaded library that counts the calls a run of the program makes on its
- * own files and standard streams, and makes one of them fail.
+/* A preloaded library that counts the calls made on a run's own files and
+ * standard streams, and makes one of them fail. It works in one of two
+ * modes, chosen by the environment:
  *
+ * The program's process (the Linux program, or a Windows one's wine process):
  *   ETYKIETY_FAULT_DIR=/abs/folder/   the run's own files: every file opened at
- *                                     a path that starts with this text, and
- *                                     descriptors 0 to 2 (and duplicates of
- *                                     any of them); nothing else is counted,
- *                                     so the client library's socket and its
- *                                     own files (configuration, lock files)
- *                                     pass untouched
+ *                                     a path that starts with this text, every
+ *                                     descriptor whose file (/proc/self/fd)
+ *                                     lies there, and descriptors 0 to 2 (and
+ *                                     duplicates of any of these); nothing
+ *                                     else is counted, so the client library's
+ *                                     socket and its own files (configuration,
+ *                                     lock files) pass untouched
  *   ETYKIETY_FAULT_KIND=write         the kind of call to fail: open, read,
- *                                     write, ftruncate, close, fcntl, fstat
+ *                                     write, ftruncate, close, fcntl, fstat,
+ *                                     lseek
  *   ETYKIETY_FAULT_AT=N               the Nth call of that kind fails (1-based)
  *   ETYKIETY_FAULT_ERRNO=5            with this errno
  *   ETYKIETY_FAULT_REPORT=/path       at the end of the process, the counts:
- *                                     "open=N read=N ... failed=0|1"
+ *                                     "open=N read=N ... lseek=N failed=0|1"
+ *                                     (not written by a process that counted
+ *                                     nothing: another wine process that
+ *                                     inherited the run's environment)
+ *
+ * A wine server shared by many runs at once (their files are opened, cut and
+ * closed there, while the wine processes read and write them):
+ *   ETYKIETY_FAULT_ROOT=/abs/root/    each folder ROOT/NAME/ is one run's; its
+ *                                     calls are counted apart from the others'
+ *   ROOT/NAME.fault                   read when a run's first file is met:
+ *                                     "KIND N ERRNO", the call to fail; none,
+ *                                     or an empty one, fails nothing
+ *   ROOT/NAME.server                  the run's counts, replaced after each
+ *                                     counted call: "open=N ... failed=0|1
+ *                                     held=K", K its files the server still
+ *                                     has open
+ * Wine's server opens a file at its path through the prefix's drive
+ * (".../dosdevices/z:/abs/path"); drive Z: is the root folder, so the rest
+ * of such a path is the file's own.
  *
  * A failed call does nothing and returns -1, except close, which closes the
  * descriptor first as Linux always does. The kinds cover open, open64,
  * openat, openat64; read, pread, pread64; write, pwrite, pwrite64; ftruncate,
- * ftruncate64; close; fcntl, fcntl64; fstat, fstat64. Calls that the C library
- * makes inside itself (stdio's own writes to standard error) do not pass
- * through here. */
+ * ftruncate64; close; fcntl, fcntl64; fstat, fstat64; lseek, lseek64; and
+ * the 64-bit time forms that a 32-bit program built for them calls
+ * (__fcntl_time64, __fstat64_time64). Calls that the C library makes inside
+ * itself (stdio's own writes to standard error) do not pass through here.
+ * Inside qemu's user-mode emulator the library stays idle: the emulated
+ * program's own copy of it counts the program's calls. */
 #define _GNU_SOURCE
 #include <dlfcn.h>
 #include <errno.h>
 #include <fcntl.h>
 #include <stdarg.h>
+#include <stdint.h>
+#include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/types.h>
 #include <unistd.h>
 
-enum Kind { kOpen, kRead, kWrite, kFtruncate, kClose, kFcntl, kFstat, kKinds };
+enum Kind { kOpen, kRead, kWrite, kFtruncate, kClose, kFcntl, kFstat, kLseek, kKinds };
 static const char* const kKindNames[kKinds] = {"open",  "read",  "write", "ftruncate",
-                                               "close", "fcntl", "fstat"};
+                                               "close", "fcntl", "fstat", "lseek"};
+
+struct Run {
+  char name[256];  /* the folder's name under the root (the wine server's runs) */
+  unsigned long counts[kKinds];
+  int fault_kind;
+  unsigned long fault_at;
+  int fault_errno;
+  int fault_made;
+  long held;  /* its descriptors open in this process */
+};
 
 #define kMaxDescriptor 65536
-static unsigned char tracked[kMaxDescriptor];
-static unsigned long counts[kKinds];
-static int configured = 0;  /* 1 once read, -1 when not asked for */
-static char folder[4096];
+#define kMaxRuns 4096
+/* Per descriptor: 0 not known yet, -1 no run's, K the file of run K - 1. */
+static short owner[kMaxDescriptor];
+static struct Run runs[kMaxRuns];
+static int run_count;
+enum Mode { kUnset, kBusy, kIdle, kProcess, kServer };
+static int mode = kUnset;
+static char folder[4096];  /* the process's run's folder, or the server's root */
 static size_t folder_length;
-static int fault_kind = -1;
-static unsigned long fault_at;
-static int fault_errno;
-static int fault_made;
 static char report[4096];
 static int reported;
-
-static void Configure(void) {
-  if (configured != 0) return;
-  const char* dir = getenv("ETYKIETY_FAULT_DIR");
-  if (dir == NULL || *dir == '\0' || strlen(dir) >= sizeof folder) {
-    configured = -1;
-    return;
-  }
-  strcpy(folder, dir);
-  folder_length = strlen(folder);
-  const char* kind = getenv("ETYKIETY_FAULT_KIND");
-  for (int k = 0; kind != NULL && k < kKinds; ++k) {
-    if (strcmp(kind, kKindNames[k]) == 0) fault_kind = k;
-  }
-  const char* at = getenv("ETYKIETY_FAULT_AT");
-  fault_at = at != NULL ? strtoul(at, NULL, 10) : 0;
-  const char* number = getenv("ETYKIETY_FAULT_ERRNO");
-  fault_errno = number != NULL ? atoi(number) : EIO;
-  const char* to = getenv("ETYKIETY_FAULT_REPORT");
-  if (to != NULL && strlen(to) < sizeof report) strcpy(report, to);
-  for (int fd = 0; fd <= 2; ++fd) tracked[fd] = 1;
-  configured = 1;
-}
-
-static int Tracked(int fd) {
-  Configure();
-  return configured == 1 && fd >= 0 && fd < kMaxDescriptor && tracked[fd];
-}
-
-static void Track(int fd, int on) {
-  if (fd >= 0 && fd < kMaxDescriptor) tracked[fd] = (unsigned char)on;
-}
-
-static int OwnPath(const char* path) {
-  Configure();
-  return configured == 1 && path != NULL && strncmp(path, folder, folder_length) == 0;
-}
-
-/* Counts a call of the kind; true when this one is to fail. */
-static int CountAndFail(enum Kind kind) {
-  const unsigned long n = __atomic_add_fetch(&counts[kind], 1, __ATOMIC_SEQ_CST);
-  if ((int)kind == fault_kind && n == fault_at) {
-    fault_made = 1;
-    return 1;
-  }
-  return 0;
-}
 
 static void *Next(const char* name) { return dlsym(RTLD_NEXT, name); }
 
 #define REAL(name, type) ((type)Next(#name))
 
-static void Report(void) {
-  if (configured != 1 || report[0] == '\0' || reported) return;
-  reported = 1;
-  char text[512];
-  size_t used = 0;
-  for (int k = 0; k < kKinds; ++k) {
-    char number[32];
-    int digits = 0;
-    unsigned long value = counts[k];
-    do {
-      number[digits++] = (char)('0' + value % 10);
-      value /= 10;
-    } while (value > 0);
-    const size_t name_length = strlen(kKindNames[k]);
-    memcpy(text + used, kKindNames[k], name_length);
-    used += name_length;
-    text[used++] = '=';
-    while (digits > 0) text[used++] = number[--digits];
-    text[used++] = ' ';
+static int KindNamed(const char* name) {
+  for (int k = 0; name != NULL && k < kKinds; ++k) {
+    if (strcmp(name, kKindNames[k]) == 0) return k;
   }
-  memcpy(text + used, fault_made ? "failed=1\n" : "failed=0\n", 9);
-  used += 9;
+  return -1;
+}
+
+static int InsideEmulator(void) {
+  char exe[4096];
+  const ssize_t length = readlink("/proc/self/exe", exe, sizeof exe - 1);
+  if (length <= 0) return 0;
+  exe[length] = '\0';
+  const char* base = strrchr(exe, '/');
+  return strncmp(base != NULL ? base + 1 : exe, "qemu-", 5) == 0;
+}
+
+static int ConfiguredMode(void) {
+  const char* dir = getenv("ETYKIETY_FAULT_DIR");
+  const char* root = getenv("ETYKIETY_FAULT_ROOT");
+  const char* chosen = dir != NULL && *dir != '\0' ? dir : root;
+  if (chosen == NULL || *chosen == '\0' || strlen(chosen) >= sizeof folder || InsideEmulator()) {
+    return kIdle;
+  }
+  strcpy(folder, chosen);
+  folder_length = strlen(folder);
+  if (chosen == root) return kServer;
+  struct Run* run = &runs[run_count++];
+  run->fault_kind = KindNamed(getenv("ETYKIETY_FAULT_KIND"));
+  const char* at = getenv("ETYKIETY_FAULT_AT");
+  run->fault_at = at != NULL ? strtoul(at, NULL, 10) : 0;
+  const char* number = getenv("ETYKIETY_FAULT_ERRNO");
+  run->fault_errno = number != NULL ? atoi(number) : EIO;
+  const char* to = getenv("ETYKIETY_FAULT_REPORT");
+  if (to != NULL && strlen(to) < sizeof report) strcpy(report, to);
+  for (int fd = 0; fd <= 2; ++fd) owner[fd] = 1;
+  return kProcess;
+}
+
+/* The mode, settled by the first call of any thread. */
+static int Mode(void) {
+  int seen = __atomic_load_n(&mode, __ATOMIC_ACQUIRE);
+  if (seen > kBusy) return seen;
+  int unset = kUnset;
+  if (__atomic_compare_exchange_n(&mode, &unset, kBusy, 0, __ATOMIC_ACQ_REL, __ATOMIC_ACQUIRE)) {
+    __atomic_store_n(&mode, ConfiguredMode(), __ATOMIC_RELEASE);
+  }
+  while ((seen = __atomic_load_n(&mode, __ATOMIC_ACQUIRE)) == kBusy) {
+  }
+  return seen;
+}
+
+static size_t AppendNumber(char* text, size_t used, unsigned long value) {
+  char digits[32];
+  int count = 0;
+  do {
+    digits[count++] = (char)('0' + value % 10);
+    value /= 10;
+  } while (value > 0);
+  while (count > 0) text[used++] = digits[--count];
+  return used;
+}
+
+static size_t AppendText(char* text, size_t used, const char* part) {
+  const size_t length = strlen(part);
+  memcpy(text + used, part, length);
+  return used + length;
+}
+
+/* Replaces the file at `path` with `length` bytes of `text`, by the real calls. */
+static void WriteWhole(const char* path, const char* text, size_t length) {
   int (*real_open)(const char*, int, ...) = REAL(open, int (*)(const char*, int, ...));
   ssize_t (*real_write)(int, const void*, size_t) = REAL(write, ssize_t (*)(int, const void*, size_t));
   int (*real_close)(int) = REAL(close, int (*)(int));
-  const int fd = real_open(report, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  const int fd = real_open(path, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
   if (fd < 0) return;
-  if (real_write(fd, text, used) < 0) {
+  if (real_write(fd, text, length) < 0) {
     /* nothing to be done: the sweep then finds no report */
   }
   real_close(fd);
+}
+
+static size_t CountsText(const struct Run* run, char* text) {
+  size_t used = 0;
+  for (int k = 0; k < kKinds; ++k) {
+    used = AppendText(text, used, kKindNames[k]);
+    text[used++] = '=';
+    used = AppendNumber(text, used, run->counts[k]);
+    text[used++] = ' ';
+  }
+  return AppendText(text, used, run->fault_made ? "failed=1" : "failed=0");
+}
+
+/* Written beside and renamed into place, so that a reader never meets it
+ * half written. */
+static void ReportServerRun(const struct Run* run) {
+  char text[512];
+  size_t used = CountsText(run, text);
+  used = AppendText(text, used, " held=");
+  used = AppendNumber(text, used, run->held > 0 ? (unsigned long)run->held : 0);
+  text[used++] = '\n';
+  char path[4096 + 300];
+  size_t length = AppendText(path, 0, folder);
+  length = AppendText(path, length, run->name);
+  length = AppendText(path, length, ".server");
+  path[length] = '\0';
+  char written[sizeof path + 8];
+  memcpy(written, path, length);
+  memcpy(written + length, ".new", 5);
+  WriteWhole(written, text, used);
+  rename(written, path);
+}
+
+static void Report(void) {
+  if (mode != kProcess || report[0] == '\0' || reported) return;
+  const struct Run* run = &runs[0];
+  unsigned long total = 0;
+  for (int k = 0; k < kKinds; ++k) total += run->counts[k];
+  if (total == 0 && !run->fault_made) return;
+  reported = 1;
+  char text[512];
+  size_t used = CountsText(run, text);
+  text[used++] = '\n';
+  WriteWhole(report, text, used);
 }
 
 __attribute__((destructor)) static void ReportAtExit(void) { Report(); }
@@ -147,6 +230,106 @@ void _Exit(int status) {
   __builtin_unreachable();
 }
 
+/* The wine server's run of the folder NAME, met for the first time: its
+ * fault from ROOT/NAME.fault. */
+static int AddServerRun(const char* name, size_t length) {
+  if (run_count == kMaxRuns || length >= sizeof runs[0].name) return -1;
+  struct Run* run = &runs[run_count];
+  memcpy(run->name, name, length);
+  run->name[length] = '\0';
+  run->fault_kind = -1;
+  char path[4096 + 300];
+  size_t used = AppendText(path, 0, folder);
+  used = AppendText(path, used, run->name);
+  used = AppendText(path, used, ".fault");
+  path[used] = '\0';
+  int (*real_open)(const char*, int, ...) = REAL(open, int (*)(const char*, int, ...));
+  ssize_t (*real_read)(int, void*, size_t) = REAL(read, ssize_t (*)(int, void*, size_t));
+  int (*real_close)(int) = REAL(close, int (*)(int));
+  const int fd = real_open(path, O_RDONLY | O_CLOEXEC);
+  if (fd >= 0) {
+    char text[256];
+    const ssize_t got = real_read(fd, text, sizeof text - 1);
+    real_close(fd);
+    if (got > 0) {
+      text[got] = '\0';
+      char* rest = text;
+      const char* kind = strsep(&rest, " \n");
+      const char* at = strsep(&rest, " \n");
+      const char* number = strsep(&rest, " \n");
+      run->fault_kind = KindNamed(kind);
+      run->fault_at = at != NULL ? strtoul(at, NULL, 10) : 0;
+      run->fault_errno = number != NULL ? atoi(number) : EIO;
+    }
+  }
+  return run_count++;
+}
+
+/* The run whose file `path` names, or -1. */
+static int RunOfPath(const char* path) {
+  const int current = Mode();
+  if (path == NULL || (current != kProcess && current != kServer)) return -1;
+  const char* drive_z = strstr(path, "/dosdevices/z:/");
+  if (drive_z != NULL) path = drive_z + strlen("/dosdevices/z:");
+  if (strncmp(path, folder, folder_length) != 0) return -1;
+  if (current == kProcess) return 0;
+  /* The wine server is single-threaded: its table needs no lock. */
+  const char* name = path + folder_length;
+  const char* end = strchr(name, '/');
+  if (end == NULL || end == name) return -1;
+  const size_t length = (size_t)(end - name);
+  for (int r = 0; r < run_count; ++r) {
+    if (strncmp(runs[r].name, name, length) == 0 && runs[r].name[length] == '\0') return r;
+  }
+  return AddServerRun(name, length);
+}
+
+static void Held(int run, long change) {
+  if (run < 0) return;
+  __atomic_add_fetch(&runs[run].held, change, __ATOMIC_SEQ_CST);
+  if (mode == kServer) ReportServerRun(&runs[run]);
+}
+
+static void Own(int fd, int run) {
+  if (fd >= 0 && fd < kMaxDescriptor) owner[fd] = (short)(run >= 0 ? run + 1 : -1);
+}
+
+static void Forget(int fd) {
+  if (fd >= 0 && fd < kMaxDescriptor) owner[fd] = 0;
+}
+
+/* The run whose file the descriptor has open, or -1. A descriptor that came
+ * from elsewhere (a wine process receives its files from the wine server
+ * over a socket) is known by the path of its file. */
+static int RunOfDescriptor(int fd) {
+  const int current = Mode();
+  if ((current != kProcess && current != kServer) || fd < 0 || fd >= kMaxDescriptor) return -1;
+  const short known = owner[fd];
+  if (known != 0) return known > 0 ? known - 1 : -1;
+  char link[64] = "/proc/self/fd/";
+  const size_t used = AppendNumber(link, strlen(link), (unsigned long)fd);
+  link[used] = '\0';
+  char path[4096];
+  const ssize_t length = readlink(link, path, sizeof path - 1);
+  if (length <= 0) return -1;
+  path[length] = '\0';
+  const int run = RunOfPath(path);
+  Own(fd, run);
+  if (run >= 0) Held(run, 1);
+  return run;
+}
+
+/* Counts a call of the kind for the run; true when this one is to fail. */
+static int CountAndFail(int run, enum Kind kind) {
+  if (run < 0) return 0;
+  struct Run* counted = &runs[run];
+  const unsigned long n = __atomic_add_fetch(&counted->counts[kind], 1, __ATOMIC_SEQ_CST);
+  const int fail = (int)kind == counted->fault_kind && n == counted->fault_at;
+  if (fail) counted->fault_made = 1;
+  if (mode == kServer) ReportServerRun(counted);
+  return fail;
+}
+
 #define OPEN_MODE(flags, mode)                 \
   mode_t mode = 0;                             \
   if ((flags) & (O_CREAT | O_TMPFILE)) {       \
@@ -156,51 +339,54 @@ void _Exit(int status) {
     va_end(args);                              \
   }
 
-static int Opened(const char* path, int fd) {
-  if (fd >= 0 && OwnPath(path)) Track(fd, 1);
+static int Opened(int run, int fd) {
+  if (fd >= 0) {
+    Own(fd, run);
+    Held(run, 1);
+  }
   return fd;
 }
 
-int open(const char* path, int flags, ...) {
-  OPEN_MODE(flags, mode);
-  if (OwnPath(path) && CountAndFail(kOpen)) {
-    errno = fault_errno;
-    return -1;
+#define OPEN_FAILING_IF_ASKED(path)                                  \
+  const int run = RunOfPath(path);                                   \
+  if (CountAndFail(run, kOpen)) {                                    \
+    errno = runs[run].fault_errno;                                   \
+    return -1;                                                       \
   }
-  return Opened(path, REAL(open, int (*)(const char*, int, ...))(path, flags, mode));
+
+int open(const char* path, int flags, ...) {
+  OPEN_MODE(flags, file_mode);
+  OPEN_FAILING_IF_ASKED(path);
+  return Opened(run, REAL(open, int (*)(const char*, int, ...))(path, flags, file_mode));
 }
 
 int open64(const char* path, int flags, ...) {
-  OPEN_MODE(flags, mode);
-  if (OwnPath(path) && CountAndFail(kOpen)) {
-    errno = fault_errno;
-    return -1;
-  }
-  return Opened(path, REAL(open64, int (*)(const char*, int, ...))(path, flags, mode));
+  OPEN_MODE(flags, file_mode);
+  OPEN_FAILING_IF_ASKED(path);
+  return Opened(run, REAL(open64, int (*)(const char*, int, ...))(path, flags, file_mode));
 }
 
 int openat(int dir, const char* path, int flags, ...) {
-  OPEN_MODE(flags, mode);
-  if (OwnPath(path) && CountAndFail(kOpen)) {
-    errno = fault_errno;
-    return -1;
-  }
-  return Opened(path, REAL(openat, int (*)(int, const char*, int, ...))(dir, path, flags, mode));
+  OPEN_MODE(flags, file_mode);
+  OPEN_FAILING_IF_ASKED(path);
+  return Opened(run,
+                REAL(openat, int (*)(int, const char*, int, ...))(dir, path, flags, file_mode));
 }
 
 int openat64(int dir, const char* path, int flags, ...) {
-  OPEN_MODE(flags, mode);
-  if (OwnPath(path) && CountAndFail(kOpen)) {
-    errno = fault_errno;
-    return -1;
-  }
-  return Opened(path, REAL(openat64, int (*)(int, const char*, int, ...))(dir, path, flags, mode));
+  OPEN_MODE(flags, file_mode);
+  OPEN_FAILING_IF_ASKED(path);
+  return Opened(run,
+                REAL(openat64, int (*)(int, const char*, int, ...))(dir, path, flags, file_mode));
 }
 
 #define FAIL_IF_ASKED(fd, kind)                  \
-  if (Tracked(fd) && CountAndFail(kind)) {       \
-    errno = fault_errno;                         \
-    return -1;                                   \
+  {                                              \
+    const int run = RunOfDescriptor(fd);         \
+    if (CountAndFail(run, kind)) {               \
+      errno = runs[run].fault_errno;             \
+      return -1;                                 \
+    }                                            \
   }
 
 ssize_t read(int fd, void* buffer, size_t count) {
@@ -213,9 +399,9 @@ ssize_t pread(int fd, void* buffer, size_t count, off_t offset) {
   return REAL(pread, ssize_t (*)(int, void*, size_t, off_t))(fd, buffer, count, offset);
 }
 
-ssize_t pread64(int fd, void* buffer, size_t count, off_t offset) {
+ssize_t pread64(int fd, void* buffer, size_t count, off64_t offset) {
   FAIL_IF_ASKED(fd, kRead);
-  return REAL(pread64, ssize_t (*)(int, void*, size_t, off_t))(fd, buffer, count, offset);
+  return REAL(pread64, ssize_t (*)(int, void*, size_t, off64_t))(fd, buffer, count, offset);
 }
 
 ssize_t write(int fd, const void* buffer, size_t count) {
@@ -228,9 +414,9 @@ ssize_t pwrite(int fd, const void* buffer, size_t count, off_t offset) {
   return REAL(pwrite, ssize_t (*)(int, const void*, size_t, off_t))(fd, buffer, count, offset);
 }
 
-ssize_t pwrite64(int fd, const void* buffer, size_t count, off_t offset) {
+ssize_t pwrite64(int fd, const void* buffer, size_t count, off64_t offset) {
   FAIL_IF_ASKED(fd, kWrite);
-  return REAL(pwrite64, ssize_t (*)(int, const void*, size_t, off_t))(fd, buffer, count, offset);
+  return REAL(pwrite64, ssize_t (*)(int, const void*, size_t, off64_t))(fd, buffer, count, offset);
 }
 
 int ftruncate(int fd, off_t length) {
@@ -238,22 +424,91 @@ int ftruncate(int fd, off_t length) {
   return REAL(ftruncate, int (*)(int, off_t))(fd, length);
 }
 
-int ftruncate64(int fd, off_t length) {
+int ftruncate64(int fd, off64_t length) {
   FAIL_IF_ASKED(fd, kFtruncate);
-  return REAL(ftruncate64, int (*)(int, off_t))(fd, length);
+  return REAL(ftruncate64, int (*)(int, off64_t))(fd, length);
+}
+
+off_t lseek(int fd, off_t offset, int whence) {
+  FAIL_IF_ASKED(fd, kLseek);
+  return REAL(lseek, off_t (*)(int, off_t, int))(fd, offset, whence);
+}
+
+off64_t lseek64(int fd, off64_t offset, int whence) {
+  FAIL_IF_ASKED(fd, kLseek);
+  return REAL(lseek64, off64_t (*)(int, off64_t, int))(fd, offset, whence);
 }
 
 int close(int fd) {
-  const int counted = Tracked(fd);
-  const int fail = counted && CountAndFail(kClose);
-  if (counted && fd > 2) Track(fd, 0);
+  const int run = RunOfDescriptor(fd);
+  const int fail = CountAndFail(run, kClose);
+  const int standard = mode == kProcess && fd <= 2;
+  if (!standard) Forget(fd);
   const int result = REAL(close, int (*)(int))(fd);
+  if (!standard) Held(run, -1);
   if (fail) {
     /* Linux releases the descriptor whatever close reports. */
-    errno = fault_errno;
+    errno = runs[run].fault_errno;
     return -1;
   }
   return result;
+}
+
+/* A new descriptor for the file of `fd`: the same run's, or none's. */
+static int Duplicated(int fd, int result) {
+  if (result >= 0) {
+    const int run = RunOfDescriptor(fd);
+    Own(result, run);
+    Held(run, 1);
+  }
+  return result;
+}
+
+int dup(int fd) { return Duplicated(fd, REAL(dup, int (*)(int))(fd)); }
+
+int dup2(int fd, int target) {
+  const int replaced = fd != target ? RunOfDescriptor(target) : -1;
+  const int result = REAL(dup2, int (*)(int, int))(fd, target);
+  if (result < 0 || fd == target) return result;
+  Held(replaced, -1);
+  Forget(target);
+  return Duplicated(fd, result);
+}
+
+int dup3(int fd, int target, int flags) {
+  const int replaced = RunOfDescriptor(target);
+  const int result = REAL(dup3, int (*)(int, int, int))(fd, target, flags);
+  if (result < 0) return result;
+  Held(replaced, -1);
+  Forget(target);
+  return Duplicated(fd, result);
+}
+
+/* Descriptors that arrive over a socket are known by their files' paths. */
+static ssize_t Received(struct msghdr* message, ssize_t result) {
+  if (result < 0 || message == NULL) return result;
+  for (struct cmsghdr* part = CMSG_FIRSTHDR(message); part != NULL;
+       part = CMSG_NXTHDR(message, part)) {
+    if (part->cmsg_level != SOL_SOCKET || part->cmsg_type != SCM_RIGHTS) continue;
+    const size_t count = (part->cmsg_len - CMSG_LEN(0)) / sizeof(int);
+    for (size_t i = 0; i < count; ++i) {
+      int fd;
+      memcpy(&fd, CMSG_DATA(part) + i * sizeof(int), sizeof fd);
+      Forget(fd);
+    }
+  }
+  return result;
+}
+
+ssize_t recvmsg(int fd, struct msghdr* message, int flags) {
+  return Received(message,
+                  REAL(recvmsg, ssize_t (*)(int, struct msghdr*, int))(fd, message, flags));
+}
+
+/* The 32-bit C library's name of it for programs built with 64-bit times. */
+ssize_t __recvmsg64(int fd, struct msghdr* message, int flags) {
+  return Received(message,
+                  REAL(__recvmsg64, ssize_t (*)(int, struct msghdr*, int))(fd, message, flags));
 }
 
 typedef int (*FcntlFunction)(int, int, ...);
@@ -261,28 +516,23 @@ typedef int (*FcntlFunction)(int, int, ...);
 static int Fcntl(const char* name, int fd, int command, void* argument) {
   FAIL_IF_ASKED(fd, kFcntl);
   const int result = ((FcntlFunction)Next(name))(fd, command, argument);
-  if (result >= 0 && (command == F_DUPFD || command == F_DUPFD_CLOEXEC) && Tracked(fd)) {
-    Track(result, 1);
-  }
+  if (command == F_DUPFD || command == F_DUPFD_CLOEXEC) return Duplicated(fd, result);
   return result;
 }
 
 /* Every command's third argument, an int or a pointer, passes as one word. */
-int fcntl(int fd, int command, ...) {
-  va_list args;
-  va_start(args, command);
-  void* argument = va_arg(args, void*);
-  va_end(args);
-  return Fcntl("fcntl", fd, command, argument);
-}
+#define FCNTL_FORM(name)                     \
+  int name(int fd, int command, ...) {       \
+    va_list args;                            \
+    va_start(args, command);                 \
+    void* argument = va_arg(args, void*);    \
+    va_end(args);                            \
+    return Fcntl(#name, fd, command, argument); \
+  }
 
-int fcntl64(int fd, int command, ...) {
-  va_list args;
-  va_start(args, command);
-  void* argument = va_arg(args, void*);
-  va_end(args);
-  return Fcntl("fcntl64", fd, command, argument);
-}
+FCNTL_FORM(fcntl)
+FCNTL_FORM(fcntl64)
+FCNTL_FORM(__fcntl_time64)
 
 int fstat(int fd, struct stat* status) {
   FAIL_IF_ASKED(fd, kFstat);
@@ -292,4 +542,9 @@ int fstat(int fd, struct stat* status) {
 int fstat64(int fd, struct stat64* status) {
   FAIL_IF_ASKED(fd, kFstat);
   return REAL(fstat64, int (*)(int, struct stat64*))(fd, status);
+}
+
+int __fstat64_time64(int fd, void* status) {
+  FAIL_IF_ASKED(fd, kFstat);
+  return REAL(__fstat64_time64, int (*)(int, void*))(fd, status);
 }

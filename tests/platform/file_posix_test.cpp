@@ -59,7 +59,7 @@ TEST(OutputFile, FailuresCarryTheFullPathAndTheSystemText) {
             u"Cannot create file \"\". No such file or directory");
 }
 
-TEST(OutputFile, ShortWriteIsAStreamWriteError) {
+TEST(OutputFile, DevicesThatRefuseOrDropTheBytesAreStreamErrors) {
   // /dev/full accepts the open and refuses every write; a device has no
   // length to cut, as O_TRUNC leaves it too.
   OutputFile file = OutputFile::Create(u"/dev/full");
@@ -68,6 +68,10 @@ TEST(OutputFile, ShortWriteIsAStreamWriteError) {
   std::string stored;
   EXPECT_EQ(FailureText([&] { ScratchFile(u"/dev/full").Cycle("x", stored); }),
             u"Stream write error");
+  // /dev/null takes a scratch value and gives nothing back: no recoded text
+  // is made of that.
+  EXPECT_EQ(FailureText([&] { ScratchFile(u"/dev/null").Cycle("x", stored); }),
+            u"Stream read error");
   // Standard output redirected to the null device, a label file at /dev/null.
   OutputFile null = OutputFile::Create(u"/dev/null");
   null.Write("x");

@@ -47,6 +47,16 @@ class HeldFile {
   HANDLE handle_;
 };
 
+// A scratch path naming a device that keeps nothing written to it reads back
+// less than was written: no value is made of what came back.
+TEST(ScratchFile, ADeviceThatKeepsNothingIsAReadError) {
+  std::string stored = "before";
+  EXPECT_EQ(FailureText([&] { ScratchFile(u"NUL").Cycle("abc", stored); }), u"Stream read error");
+  // An empty value reads back whole from it.
+  ScratchFile(u"NUL").Cycle("", stored);
+  EXPECT_EQ(stored, "");
+}
+
 TEST(FullPath, WindowsRules) {
   const std::u16string cwd = WithoutTrailingBackslash(CurrentDirectory());
   EXPECT_EQ(FullPath(u"scratch.csv"), cwd + u"\\scratch.csv");
