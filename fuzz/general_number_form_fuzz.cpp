@@ -9,18 +9,37 @@
 // - so the text lies within half a unit of the 15th significant digit of the
 //   exact value plus half a unit of the 18th: the second rounding can add up
 //   to 0.0005 of a unit to the half unit that one rounding would allow;
-// - FloatToDotStr is the same text with every "," turned into ".".
+// - FloatToDotStr is the same text with every "," turned into ".";
+// - the same eight bytes as a count of ten-thousandths: CurrencyQuotient is
+//   the double nearest count / 10000 (read from the exact decimal quotient by
+//   from_chars), and the currency form is FloatToDotStr of it.
 #include <bit>
+#include <charconv>
+#include <cstdio>
 #include <cstring>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "export/currency_quotient.h"
 #include "export/general_number_form.h"
 #include "export/value_formatting.h"
 #include "fuzz/fuzz_input.h"
 
 namespace {
+
+// The double nearest count / 10000, read from the quotient's exact decimal text.
+double NearestQuotient(int64_t count) {
+  const uint64_t magnitude =
+      count < 0 ? 0 - static_cast<uint64_t>(count) : static_cast<uint64_t>(count);
+  char text[32];
+  const int length = std::snprintf(text, sizeof text, "%llu.%04u",
+                                   static_cast<unsigned long long>(magnitude / 10000),
+                                   static_cast<unsigned>(magnitude % 10000));
+  double quotient = 0;
+  std::from_chars(text, text + length, quotient);
+  return count < 0 ? -quotient : quotient;
+}
 
 // A positive decimal number 0.digits * 10^exponent, digits without a leading 0.
 struct Decimal {
@@ -219,13 +238,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FUZZ_CHECK(FloatToDotStr(value, settings) == dotted);
 
   // The same eight bytes as a count of ten-thousandths: the currency form is
-  // the general form of count / 10000 to the letter.
+  // the general form of the double nearest count / 10000 to the letter.
   int64_t count;
   std::memcpy(&count, data, sizeof count);
   for (const int64_t c : {count, count % 1'000'000'000'000'000}) {
+    const double quotient = NearestQuotient(c);
+    FUZZ_CHECK(CurrencyQuotient(c) == quotient);
     std::u16string currency;
     AppendCurrencyToDotStr(currency, c, settings);
-    FUZZ_CHECK(currency == FloatToDotStr(static_cast<double>(c) / 10000.0, settings));
+    FUZZ_CHECK(currency == FloatToDotStr(quotient, settings));
   }
 
   if (value != value) {
