@@ -28,9 +28,8 @@ case "$arch" in
   *) echo "installer test: ARCH is x64 or x86" >&2; exit 64 ;;
 esac
 export WINEDEBUG=-all
-# The locale of every other wine process of the run's prefix: a process that
-# starts in another one rewrites the user's regional settings in the prefix,
-# which the other tests' programs read. msiexec /qn shows no window.
+# The run's locale, whose prefix WINEPREFIX names (the loaders pick the
+# prefix by LANG). msiexec /qn shows no window.
 export LANG=pl_PL.UTF-8
 work=$(mktemp -d "$ETYKIETY_TEST_DIR/installer.XXXXXX")
 trap 'rm -rf "$work"' EXIT

@@ -175,7 +175,8 @@ class WineScreenDpi {
  private:
   static void Reg(std::vector<std::string> args) {
     args.insert(args.begin(), {std::string(ETYKIETY_SOURCE_DIR) + "/tests/wine", "reg"});
-    RunProgram(args, {}, "", 60);
+    // In the prefix that the program's own LANG selects.
+    RunProgram(args, {{"LANG", "pl_PL.UTF-8"}}, "", 60);
   }
   static constexpr char kKey[] = "HKCU\\Control Panel\\Desktop";
 };
