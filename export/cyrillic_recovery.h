@@ -29,20 +29,29 @@ class CyrillicRecovery {
   /// file is held by another run.
   const std::u16string& Recode(std::u16string_view value);
 
-  /// While it lives, the scratch file stays held from one value to the next
-  /// (ScratchFile::KeepHeld), and is let go at its end: the values of one row
-  /// take the file once.
+  /// From its start to End the scratch file stays held from one value to the
+  /// next (ScratchFile::KeepHeld): the values of one row take the file once.
+  /// Ended without End, by a failure, it lets the file go as it stands.
   class Batch {
    public:
     explicit Batch(CyrillicRecovery& recovery) : scratch_(recovery.scratch_) {
       scratch_.KeepHeld();
     }
-    ~Batch() { scratch_.LetGo(); }
+    ~Batch() {
+      if (!ended_) scratch_.Abandon();
+    }
     Batch(const Batch&) = delete;
     Batch& operator=(const Batch&) = delete;
 
+    /// Lets the file go, cut to the last value; throws as ScratchFile::LetGo.
+    void End() {
+      ended_ = true;
+      scratch_.LetGo();
+    }
+
    private:
     ScratchFile& scratch_;
+    bool ended_ = false;
   };
 
  private:

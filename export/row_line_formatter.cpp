@@ -23,7 +23,7 @@ void RowLineFormatter::Format(const RowSource& rows, std::u16string& line) {
   const size_t column_count = columns_.size();
   const FormatSettings& settings = settings_;
   // The row's recoded values take the scratch file once, for all of them.
-  const CyrillicRecovery::Batch scratch_held(recovery_);
+  CyrillicRecovery::Batch scratch_held(recovery_);
   line.clear();
   for (size_t c = 0; c < column_count; ++c) {
     if (c > 0) line += u';';
@@ -53,4 +53,5 @@ void RowLineFormatter::Format(const RowSource& rows, std::u16string& line) {
         break;
     }
   }
+  scratch_held.End();
 }

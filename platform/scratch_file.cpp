@@ -9,7 +9,9 @@
 
 namespace {
 
-void CycleThrough(const HeldScratchFile& file, std::string_view bytes, std::string& stored) {
+// One value's cycle; true when the file was longer than the value, which the
+// caller cuts it to.
+bool CycleThrough(const HeldScratchFile& file, std::string_view bytes, std::string& stored) {
   constexpr size_t kLargest = HeldScratchFile::kLargestTransfer;
 
   for (size_t done = 0; done < bytes.size();) {
@@ -19,8 +21,8 @@ void CycleThrough(const HeldScratchFile& file, std::string_view bytes, std::stri
   }
 
   // One byte more than was written is asked for: a file that gives it was
-  // longer than this value and is cut to it; a short read of a regular file
-  // is its end, so a value takes one read.
+  // longer than this value; a short read of a regular file is its end, so a
+  // value takes one read.
   const size_t asked = bytes.size() + 1;
   stored.resize(asked);
   size_t length = 0;
@@ -41,11 +43,12 @@ void CycleThrough(const HeldScratchFile& file, std::string_view bytes, std::stri
        std::string_view(stored).substr(0, bytes.size()) != bytes)) {
     throw Failure(u"Stream read error");
   }
-  if (length > bytes.size()) {
-    if (!file.CutTo(bytes.size())) throw Failure(u"Stream write error");
-    length = bytes.size();
-  }
-  stored.resize(length);
+  stored.resize(bytes.size());
+  return length > bytes.size();
+}
+
+void CutTo(const HeldScratchFile& file, size_t length) {
+  if (!file.CutTo(length)) throw Failure(u"Stream write error");
 }
 
 }  // namespace
@@ -57,14 +60,26 @@ ScratchFile::~ScratchFile() = default;
 
 void ScratchFile::Cycle(std::string_view bytes, std::string& stored) {
   if (!keep_held_) {
-    CycleThrough(HeldScratchFile(path_, name_), bytes, stored);
+    const HeldScratchFile file(path_, name_);
+    if (CycleThrough(file, bytes, stored)) CutTo(file, bytes.size());
     return;
   }
   if (!held_) held_ = std::make_unique<HeldScratchFile>(path_, name_);
-  CycleThrough(*held_, bytes, stored);
+  // Nobody sees the file before it is let go, so a cycle leaves the cut to
+  // the last one: a row of values cuts it once at most.
+  cut_pending_ = CycleThrough(*held_, bytes, stored) ? std::optional<size_t>(bytes.size())
+                                                     : std::nullopt;
 }
 
-void ScratchFile::LetGo() noexcept {
+void ScratchFile::LetGo() {
+  keep_held_ = false;
+  const std::unique_ptr<HeldScratchFile> held = std::move(held_);
+  const std::optional<size_t> cut = std::exchange(cut_pending_, std::nullopt);
+  if (held && cut) CutTo(*held, *cut);
+}
+
+void ScratchFile::Abandon() noexcept {
   keep_held_ = false;
   held_.reset();
+  cut_pending_.reset();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -16,6 +17,8 @@ class HeldScratchFile;
 /// Between KeepHeld and LetGo the cycles share one handle, opened at the first
 /// of them and closed at LetGo: the values of one row take the file once, so
 /// that a run sharing the scratch file waits for a row, not for each value.
+/// Since nobody else sees the file meanwhile, it is cut to the last value's
+/// length once, at LetGo, where a cycle alone cuts it at its end.
 class ScratchFile {
  public:
   explicit ScratchFile(std::u16string path);
@@ -35,12 +38,17 @@ class ScratchFile {
 
   /// The cycles from here to LetGo keep the file held between them.
   void KeepHeld() { keep_held_ = true; }
-  /// Closes the file kept held, if a cycle opened it, which lets it go.
-  void LetGo() noexcept;
+  /// Cuts the file kept held to the last cycle's value, if it was longer,
+  /// and closes it, which lets it go. Throws Failure "Stream write error"
+  /// when the cut fails; the file is let go all the same.
+  void LetGo();
+  /// Lets the file go without the cut: after a failure, which ends the job.
+  void Abandon() noexcept;
 
  private:
   std::u16string path_;
   std::string name_;  // the path's bytes, by which POSIX opens it; converted once
   bool keep_held_ = false;
   std::unique_ptr<HeldScratchFile> held_;  // between KeepHeld and LetGo
+  std::optional<size_t> cut_pending_;      // the length the file is cut to at LetGo
 };

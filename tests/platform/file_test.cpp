@@ -98,7 +98,7 @@ TEST(ScratchFile, IsKeptHeldBetweenCyclesFromKeepHeldToLetGo) {
   EXPECT_EQ(stored, "second");
   EXPECT_FALSE(EmptyFileUnlessHeld(path));
   scratch.LetGo();
-  EXPECT_EQ(ReadFileBytes(dir.File("scratch.csv")), "second");
+  EXPECT_EQ(ReadFileBytes(dir.File("scratch.csv")), "second") << "cut once, at the end";
   scratch.Cycle("alone", stored);
   EXPECT_EQ(stored, "alone");
   EXPECT_TRUE(EmptyFileUnlessHeld(path)) << "a cycle on its own lets the file go";
