@@ -1,12 +1,14 @@
-// The floor of the Cyrillic recovery: the system calls that one recovery cannot do
-// without, and nothing else. For each value size it opens the scratch file for
-// reading and writing without emptying it (creating it when missing), takes the
-// exclusive lock over it, writes that many bytes from offset 0, reads back one
-// byte more than that from offset 0, cuts the file to the value's length when
-// the read shows it was longer, and closes it (which lets the lock go).
+// The floor of the Cyrillic recovery: the system calls that the recoveries of
+// a row's values cannot do without, and nothing else. For each group of
+// PER_HOLD value sizes (a row's recoded values) it opens the scratch file for
+// reading and writing without emptying it (creating it when missing) and
+// takes the exclusive lock over it; for each value it writes that many bytes
+// from offset 0 and reads back one byte more than that from offset 0; then it
+// cuts the file to the last value's length when the last read showed it was
+// longer, and closes it (which lets the lock go).
 //
 // Usage:
-//   scratch_cycle SCRATCH SIZES [GROWTH]
+//   scratch_cycle SCRATCH SIZES [GROWTH [PER_HOLD]]
 //
 //   SCRATCH  the scratch file to cycle, in the folder the program's scratch file is in
 //   SIZES    a text file of value sizes in bytes, whitespace-separated, one cycle each
@@ -14,6 +16,7 @@
 //   GROWTH   bytes of new heap memory written before each cycle (default 0): the
 //            heap then grows as the program's does while it keeps every row and line,
 //            which makes each cycle's system calls dearer
+//   PER_HOLD values under one hold of the file (default 1)
 //
 // Prints one line on standard output:
 //   cycles=N bytes=B seconds=S waits=W
@@ -44,11 +47,12 @@ namespace {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 3 && argc != 4) {
-    std::fprintf(stderr, "usage: scratch_cycle SCRATCH SIZES [GROWTH]\n");
+  if (argc < 3 || argc > 5) {
+    std::fprintf(stderr, "usage: scratch_cycle SCRATCH SIZES [GROWTH [PER_HOLD]]\n");
     return 2;
   }
-  const size_t growth = argc == 4 ? std::strtoul(argv[3], nullptr, 10) : 0;
+  const size_t growth = argc >= 4 ? std::strtoul(argv[3], nullptr, 10) : 0;
+  const size_t per_hold = argc == 5 ? std::max<size_t>(1, std::strtoul(argv[4], nullptr, 10)) : 1;
   std::vector<std::unique_ptr<char[]>> grown;
   const char* path = argv[1];
   std::vector<size_t> sizes;
@@ -72,7 +76,7 @@ int main(int argc, char** argv) {
   struct flock whole {};
   whole.l_type = F_WRLCK;
   whole.l_whence = SEEK_SET;
-  for (size_t size : sizes) {
+  for (size_t first = 0; first < sizes.size(); first += per_hold) {
     if (growth > 0) {
       grown.push_back(std::make_unique<char[]>(growth));
       std::memset(grown.back().get(), 'x', growth);
@@ -85,14 +89,18 @@ int main(int argc, char** argv) {
       if ((errno != EAGAIN && errno != EACCES) || ++waits > kMostWaits) Fail("fcntl", path);
       ::usleep(100);
     }
-    if (::pwrite(fd, out.data(), size, 0) != static_cast<ssize_t>(size)) Fail("pwrite", path);
-    const ssize_t got = ::pread(fd, in.data(), size + 1, 0);
-    if (got < static_cast<ssize_t>(size)) Fail("pread", path);
-    if (got > static_cast<ssize_t>(size) && ::ftruncate(fd, static_cast<off_t>(size)) != 0) {
-      Fail("ftruncate", path);
+    bool longer = false;
+    size_t size = 0;
+    for (size_t i = first; i < std::min(first + per_hold, sizes.size()); ++i) {
+      size = sizes[i];
+      if (::pwrite(fd, out.data(), size, 0) != static_cast<ssize_t>(size)) Fail("pwrite", path);
+      const ssize_t got = ::pread(fd, in.data(), size + 1, 0);
+      if (got < static_cast<ssize_t>(size)) Fail("pread", path);
+      longer = got > static_cast<ssize_t>(size);
+      bytes += size;
     }
+    if (longer && ::ftruncate(fd, static_cast<off_t>(size)) != 0) Fail("ftruncate", path);
     if (::close(fd) != 0) Fail("close", path);
-    bytes += size;
   }
   const std::chrono::duration<double> seconds = std::chrono::steady_clock::now() - started;
   std::printf("cycles=%zu bytes=%zu seconds=%.6f waits=%zu\n", sizes.size(), bytes,
