@@ -1,7 +1,8 @@
 #include "export/decimal_text.h"
 
 #include <array>
-#include <cstddef>
+
+#include "export/append_in_room.h"
 
 namespace {
 
@@ -15,14 +16,29 @@ constexpr auto kDigitPairs = [] {
   return pairs;
 }();
 
+// 10^1 to 10^19: a number below 10^n has at most n digits.
+constexpr auto kPowersOfTen = [] {
+  std::array<uint64_t, 20> powers{};
+  powers[0] = 1;
+  for (size_t i = 1; i < powers.size(); ++i) powers[i] = powers[i - 1] * 10;
+  return powers;
+}();
+
+int DigitCount(uint64_t value) {
+  int digits = 1;
+  while (digits < 20 && value >= kPowersOfTen[static_cast<size_t>(digits)]) ++digits;
+  return digits;
+}
+
 }  // namespace
 
-void AppendDecimal(std::u16string& out, int64_t value, int min_digits) {
-  char16_t digits[20];  // 2^64 has 20 digits
-  char16_t* const end = digits + 20;
-  char16_t* first = end;
+char16_t* WriteDecimal(char16_t* at, int64_t value, int min_digits) {
   // Negated as unsigned, so that the lowest int64_t has a magnitude too.
   uint64_t rest = value < 0 ? 0 - static_cast<uint64_t>(value) : static_cast<uint64_t>(value);
+  if (value < 0) *at++ = u'-';
+  // The digits are written from the last one back, into their final place.
+  char16_t* const end = at + std::max(DigitCount(rest), min_digits);
+  char16_t* first = end;
   while (rest >= 100) {
     const size_t pair = static_cast<size_t>(rest % 100) * 2;
     rest /= 100;
@@ -35,11 +51,11 @@ void AppendDecimal(std::u16string& out, int64_t value, int min_digits) {
   } else {
     *--first = static_cast<char16_t>(u'0' + rest);
   }
-  const auto count = static_cast<size_t>(end - first);
-  // One append for the digits: a line grows by few calls.
-  if (value < 0) out += u'-';
-  if (min_digits > 0 && count < static_cast<size_t>(min_digits)) {
-    out.append(static_cast<size_t>(min_digits) - count, u'0');
-  }
-  out.append(first, count);
+  while (first > at) *--first = u'0';
+  return end;
+}
+
+void AppendDecimal(std::u16string& out, int64_t value, int min_digits) {
+  AppendInRoom(out, MostDecimalUnits(min_digits),
+               [&](char16_t* at) { return WriteDecimal(at, value, min_digits); });
 }

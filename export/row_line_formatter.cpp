@@ -22,6 +22,7 @@ void RowLineFormatter::Format(const RowSource& rows, std::u16string& line) {
   const LabelColumn* const columns = columns_.data();
   const size_t column_count = columns_.size();
   const FormatSettings& settings = settings_;
+  const LocaleDateTimeForm& date_time_form = date_time_form_;
   line.clear();
   for (size_t c = 0; c < column_count; ++c) {
     if (c > 0) line += u';';
@@ -45,7 +46,7 @@ void RowLineFormatter::Format(const RowSource& rows, std::u16string& line) {
         AppendDateToDottedStr(line, u".", rows.AsDateTime(field));
         break;
       case EntryKind::kDateTime:
-        AppendDateTimeToLocaleStr(line, rows.AsDateTime(field), settings);
+        date_time_form.Append(line, rows.AsDateTime(field));
         break;
       case EntryKind::kEmpty:
         break;

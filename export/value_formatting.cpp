@@ -1,10 +1,11 @@
 #include "export/value_formatting.h"
 
+#include <algorithm>
 #include <cmath>
 
+#include "export/append_in_room.h"
 #include "export/currency_quotient.h"
 #include "export/date_decoding.h"
-#include "export/date_time_pattern.h"
 #include "export/decimal_text.h"
 #include "export/general_number_form.h"
 
@@ -34,19 +35,23 @@ void AppendCurrencyToDotStr(std::u16string& out, int64_t ten_thousandths,
     AppendFloatToDotStr(out, CurrencyQuotient(ten_thousandths), settings);
     return;
   }
-  if (ten_thousandths < 0) out += u'-';
   const uint64_t magnitude = ten_thousandths < 0 ? 0 - static_cast<uint64_t>(ten_thousandths)
                                                  : static_cast<uint64_t>(ten_thousandths);
-  AppendDecimal(out, static_cast<int64_t>(magnitude / 10000));
-  uint64_t fraction = magnitude % 10000;
-  if (fraction == 0) return;
-  out += DotStrSeparator(settings);
-  int digits = 4;
-  while (fraction % 10 == 0) {
-    fraction /= 10;
-    --digits;
-  }
-  AppendDecimal(out, static_cast<int64_t>(fraction), digits);
+  const char16_t separator = DotStrSeparator(settings);
+  // The sign, the whole part, the separator and four decimals at most.
+  AppendInRoom(out, 2 + MostDecimalUnits() + MostDecimalUnits(4), [&](char16_t* at) {
+    if (ten_thousandths < 0) *at++ = u'-';
+    at = WriteDecimal(at, static_cast<int64_t>(magnitude / 10000));
+    uint64_t fraction = magnitude % 10000;
+    if (fraction == 0) return at;
+    *at++ = separator;
+    int digits = 4;
+    while (fraction % 10 == 0) {
+      fraction /= 10;
+      --digits;
+    }
+    return WriteDecimal(at, static_cast<int64_t>(fraction), digits);
+  });
 }
 
 std::u16string FloatToDotStr(double value, const FormatSettings& settings) {
@@ -64,11 +69,14 @@ void AppendDateToDottedStr(std::u16string& out, std::u16string_view separator,
   }
   // The same parts DecodeDatePart gives, decoded once.
   const DateTimeParts parts = DecodeDateTime(date);
-  AppendDecimal(out, parts.year);
-  out.append(separator);
-  AppendDecimal(out, parts.month, 2);
-  out.append(separator);
-  AppendDecimal(out, parts.day, 2);
+  AppendInRoom(out, MostDecimalUnits() + 2 * (separator.size() + MostDecimalUnits(2)),
+               [&](char16_t* at) {
+                 at = WriteDecimal(at, parts.year);
+                 at = std::copy(separator.begin(), separator.end(), at);
+                 at = WriteDecimal(at, parts.month, 2);
+                 at = std::copy(separator.begin(), separator.end(), at);
+                 return WriteDecimal(at, parts.day, 2);
+               });
 }
 
 std::u16string DateToDottedStr(std::u16string_view separator, DateTimeValue date) {
@@ -77,10 +85,16 @@ std::u16string DateToDottedStr(std::u16string_view separator, DateTimeValue date
   return out;
 }
 
+// The pattern element "c" is exactly this form.
+LocaleDateTimeForm::LocaleDateTimeForm(const FormatSettings& settings) : pattern_(u"c", settings) {}
+
+void LocaleDateTimeForm::Append(std::u16string& out, DateTimeValue value) const {
+  pattern_.AppendTo(out, DecodeDateTime(value));
+}
+
 void AppendDateTimeToLocaleStr(std::u16string& out, DateTimeValue value,
                                const FormatSettings& settings) {
-  // The pattern element "c" is exactly this form.
-  AppendDateTimePattern(out, u"c", DecodeDateTime(value), settings, false);
+  LocaleDateTimeForm(settings).Append(out, value);
 }
 
 std::u16string DateTimeToLocaleStr(DateTimeValue value, const FormatSettings& settings) {

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "db/date_time_value.h"
+#include "export/date_time_pattern.h"
 #include "platform/format_settings.h"
 
 /// Appends the general number form (at most 15 significant digits) with every
@@ -26,8 +27,18 @@ void AppendDateToDottedStr(std::u16string& out, std::u16string_view separator,
 /// The same form on its own.
 std::u16string DateToDottedStr(std::u16string_view separator, DateTimeValue date);
 
-/// Appends ShortDateFormat and, unless the time is 00:00:00, a space and
-/// LongTimeFormat.
+/// ShortDateFormat and, unless the time is 00:00:00, a space and
+/// LongTimeFormat: the locale's date-time form, its patterns read once for
+/// every value of an export. `settings` must outlive it.
+class LocaleDateTimeForm {
+ public:
+  explicit LocaleDateTimeForm(const FormatSettings& settings);
+  void Append(std::u16string& out, DateTimeValue value) const;
+
+ private:
+  DateTimePattern pattern_;
+};
+/// Appends the locale's date-time form of one value.
 void AppendDateTimeToLocaleStr(std::u16string& out, DateTimeValue value,
                                const FormatSettings& settings);
 /// The same form on its own.
