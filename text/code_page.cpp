@@ -1,10 +1,39 @@
 #include "text/code_page.h"
 
+#include <cstdint>
+#include <cstring>
 #include <map>
 #include <mutex>
 
 #include "text/code_page_tables.h"
 #include "text/failure.h"
+
+namespace {
+
+// Text is converted in blocks of this many units: a block of ASCII alone is
+// copied as it stands, any other block unit by unit through the tables.
+constexpr size_t kBlock = 8;
+
+// Whether a block is ASCII alone: one test of its bits, read as words, where
+// each byte or each 16-bit group is one unit whatever the byte order.
+bool IsAsciiBlock(const unsigned char* bytes) {
+  uint64_t word;
+  std::memcpy(&word, bytes, sizeof word);
+  return (word & 0x8080'8080'8080'8080) == 0;
+}
+
+bool IsAsciiBlock(const char16_t* units) {
+  uint64_t words[2];
+  std::memcpy(words, units, sizeof words);
+  return ((words[0] | words[1]) & 0xFF80'FF80'FF80'FF80) == 0;
+}
+
+template <class From, class To>
+void CopyBlock(const From* source, To* dest) {
+  for (size_t k = 0; k < kBlock; ++k) dest[k] = static_cast<To>(source[k]);
+}
+
+}  // namespace
 
 CodePage::CodePage(int number, const std::array<char16_t, 256>& to_unicode)
     : number_(number), to_unicode_(to_unicode), from_unicode_(65536, '?') {
@@ -12,6 +41,8 @@ CodePage::CodePage(int number, const std::array<char16_t, 256>& to_unicode)
   for (unsigned byte = 0; byte < 256; ++byte) {
     from_unicode_[to_unicode_[byte]] = static_cast<unsigned char>(byte);
   }
+  ascii_as_is_ = true;
+  for (unsigned byte = 0; byte < 0x80; ++byte) ascii_as_is_ &= to_unicode_[byte] == byte;
 }
 
 const CodePage& CodePage::ForNumber(int number) {
@@ -35,7 +66,19 @@ void CodePage::DecodeAppend(std::string_view bytes, std::u16string& out) const {
   const size_t start = out.size();
   out.resize(start + bytes.size());
   char16_t* dest = out.data() + start;
-  for (char byte : bytes) *dest++ = to_unicode_[static_cast<unsigned char>(byte)];
+  const auto* source = reinterpret_cast<const unsigned char*>(bytes.data());
+  const size_t count = bytes.size();
+  size_t i = 0;
+  if (ascii_as_is_) {
+    for (; i + kBlock <= count; i += kBlock) {
+      if (IsAsciiBlock(source + i)) {
+        CopyBlock(source + i, dest + i);
+      } else {
+        for (size_t k = i; k < i + kBlock; ++k) dest[k] = to_unicode_[source[k]];
+      }
+    }
+  }
+  for (; i < count; ++i) dest[i] = to_unicode_[source[i]];
 }
 
 std::string CodePage::Encode(std::u16string_view text) const {
@@ -44,12 +87,32 @@ std::string CodePage::Encode(std::u16string_view text) const {
   return out;
 }
 
-void CodePage::EncodeAppend(std::u16string_view text, std::string& out) const {
+bool CodePage::EncodeAppend(std::u16string_view text, std::string& out) const {
   const size_t start = out.size();
   out.resize(start + text.size());
-  char* dest = out.data() + start;
-  // A local pointer: stores through char* may alias anything, so the
-  // vector's own would be read again for every unit.
-  const unsigned char* table = from_unicode_.data();
-  for (char16_t unit : text) *dest++ = static_cast<char>(table[unit]);
+  // Local pointers: stores through char* may alias anything, so the members
+  // would be read again for every unit.
+  auto* dest = reinterpret_cast<unsigned char*>(out.data() + start);
+  const unsigned char* from_unicode = from_unicode_.data();
+  const char16_t* to_unicode = to_unicode_.data();
+  const char16_t* source = text.data();
+  const size_t count = text.size();
+  bool held = true;
+  const auto encode = [&](size_t k) {
+    const unsigned char byte = from_unicode[source[k]];
+    held &= to_unicode[byte] == source[k];
+    dest[k] = byte;
+  };
+  size_t i = 0;
+  if (ascii_as_is_) {
+    for (; i + kBlock <= count; i += kBlock) {
+      if (IsAsciiBlock(source + i)) {
+        CopyBlock(source + i, dest + i);
+      } else {
+        for (size_t k = i; k < i + kBlock; ++k) encode(k);
+      }
+    }
+  }
+  for (; i < count; ++i) encode(i);
+  return held;
 }
