@@ -65,7 +65,10 @@ std::u16string CodePage::Decode(std::string_view bytes) const {
 void CodePage::DecodeAppend(std::string_view bytes, std::u16string& out) const {
   const size_t start = out.size();
   out.resize(start + bytes.size());
-  char16_t* dest = out.data() + start;
+  DecodeTo(bytes, out.data() + start);
+}
+
+void CodePage::DecodeTo(std::string_view bytes, char16_t* dest) const {
   const auto* source = reinterpret_cast<const unsigned char*>(bytes.data());
   const size_t count = bytes.size();
   size_t i = 0;

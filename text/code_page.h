@@ -21,6 +21,8 @@ class CodePage {
   std::u16string Decode(std::string_view bytes) const;
   /// Appends the decoded bytes to out.
   void DecodeAppend(std::string_view bytes, std::u16string& out) const;
+  /// Writes the decoded bytes from `out`, which has room for one unit a byte.
+  void DecodeTo(std::string_view bytes, char16_t* out) const;
 
   /// One byte per code unit; a character the page lacks becomes "?".
   std::string Encode(std::u16string_view text) const;

@@ -26,10 +26,10 @@ class RecordingProgress : public ExportProgress {
   int checks = 0;
 };
 
-// The line buffer's text form: its chunks joined.
+// The line buffer's text form: its pieces joined.
 std::u16string Text(const LineBuffer& buffer) {
   std::u16string text;
-  for (const std::u16string& chunk : buffer.Chunks()) text += chunk;
+  buffer.ForEachText([&](std::u16string_view piece) { text += piece; });
   return text;
 }
 
