@@ -9,7 +9,10 @@ LineFile LineFile::FirstCopy(const std::u16string& path) {
 }
 
 LineFile LineFile::SavedFile(const std::u16string& path) {
-  return LineFile(OutputFile::Create(path, OnForcedEnd::kEmptyUntilClosed), "\xFF\xFE", false);
+  // It replaces this run's first copy: written over, not emptied first.
+  return LineFile(
+      OutputFile::Create(path, OnForcedEnd::kEmptyUntilClosed, EarlierBytes::kOverwritten),
+      "\xFF\xFE", false);
 }
 
 LineFile::LineFile(OutputFile file, std::string_view mark, bool whole_at_close)
