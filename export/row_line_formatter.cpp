@@ -9,9 +9,11 @@ namespace {
 void AppendWithoutSeparators(const RowSource& rows, int field, std::u16string& line) {
   const size_t start = line.size();
   rows.AppendString(field, line);
-  for (size_t i = start; i < line.size(); ++i) {
-    if (line[i] == u';') line[i] = u' ';
-  }
+  // Every unit stored again, changed or not: a loop without a branch, which
+  // compilers turn into vector instructions.
+  char16_t* const text = line.data() + start;
+  const size_t length = line.size() - start;
+  for (size_t i = 0; i < length; ++i) text[i] = text[i] == u';' ? u' ' : text[i];
 }
 
 }  // namespace
