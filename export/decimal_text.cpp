@@ -33,6 +33,14 @@ int DigitCount(uint64_t value) {
 }  // namespace
 
 char16_t* WriteDecimal(char16_t* at, int64_t value, int min_digits) {
+  // Most numbers of a label line are below 100 (days, months, the parts of a
+  // time of day): their digits come straight from the pair.
+  if (value >= 0 && value < 100 && min_digits <= 2) {
+    const size_t pair = static_cast<size_t>(value) * 2;
+    if (value >= 10 || min_digits == 2) *at++ = kDigitPairs[pair];
+    *at++ = kDigitPairs[pair + 1];
+    return at;
+  }
   // Negated as unsigned, so that the lowest int64_t has a magnitude too.
   uint64_t rest = value < 0 ? 0 - static_cast<uint64_t>(value) : static_cast<uint64_t>(value);
   if (value < 0) *at++ = u'-';
