@@ -11,21 +11,22 @@
 namespace {
 
 // Text is converted in blocks of this many units: a block of ASCII alone is
-// copied as it stands, any other block unit by unit through the tables.
-constexpr size_t kBlock = 8;
+// copied as it stands, any other block unit by unit through the tables. On
+// the lines of a label file 16 ran faster than 8 or 32.
+constexpr size_t kBlock = 16;
 
 // Whether a block is ASCII alone: one test of its bits, read as words, where
 // each byte or each 16-bit group is one unit whatever the byte order.
 bool IsAsciiBlock(const unsigned char* bytes) {
-  uint64_t word;
-  std::memcpy(&word, bytes, sizeof word);
-  return (word & 0x8080'8080'8080'8080) == 0;
+  uint64_t words[2];
+  std::memcpy(words, bytes, sizeof words);
+  return ((words[0] | words[1]) & 0x8080'8080'8080'8080) == 0;
 }
 
 bool IsAsciiBlock(const char16_t* units) {
-  uint64_t words[2];
+  uint64_t words[4];
   std::memcpy(words, units, sizeof words);
-  return ((words[0] | words[1]) & 0xFF80'FF80'FF80'FF80) == 0;
+  return ((words[0] | words[1] | words[2] | words[3]) & 0xFF80'FF80'FF80'FF80) == 0;
 }
 
 template <class From, class To>

@@ -57,7 +57,7 @@ TEST(CodePage, AsciiBlocksGiveWhatTheTablesGive) {
     const CodePage& page = CodePage::ForNumber(number);
     const char16_t held_letter = page.DecodeByte(0xC8);
     for (const char16_t odd : {held_letter, u'\uFFFD', u'\u007F', u'\u0080', u'?'}) {
-      for (size_t length = 0; length <= 25; ++length) {
+      for (size_t length = 0; length <= 40; ++length) {
         for (size_t place = 0; place <= length; ++place) {
           std::u16string text;
           std::string bytes;
