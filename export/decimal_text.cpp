@@ -1,6 +1,7 @@
 #include "export/decimal_text.h"
 
 #include <array>
+#include <bit>
 
 #include "export/append_in_room.h"
 
@@ -16,7 +17,7 @@ constexpr auto kDigitPairs = [] {
   return pairs;
 }();
 
-// 10^1 to 10^19: a number below 10^n has at most n digits.
+// 10^0 to 10^19: a number of n digits is at least 10^(n-1).
 constexpr auto kPowersOfTen = [] {
   std::array<uint64_t, 20> powers{};
   powers[0] = 1;
@@ -24,10 +25,12 @@ constexpr auto kPowersOfTen = [] {
   return powers;
 }();
 
+// Without a branch: with log10(2) taken as 1233 / 4096, the bit width gives
+// the digits of 2^width less one; the value has that many or one more, which
+// the table settles. 0 counts as one digit.
 int DigitCount(uint64_t value) {
-  int digits = 1;
-  while (digits < 20 && value >= kPowersOfTen[static_cast<size_t>(digits)]) ++digits;
-  return digits;
+  const auto guess = static_cast<size_t>((std::bit_width(value | 1) * 1233) >> 12);
+  return static_cast<int>(guess) + (value >= kPowersOfTen[guess] ? 1 : 0);
 }
 
 }  // namespace
