@@ -175,7 +175,7 @@ void DateTimePattern::Read(std::u16string_view pattern, bool nested) {
         Add(Element{Kind::kUnlessTimeOfDay}, 0);
         AddText(u" ");
         if (!nested) Read(settings_.LongTimeFormat, true);
-        elements_[condition].offset = static_cast<uint32_t>(elements_.size() - condition - 1);
+        elements_[condition].skip = static_cast<uint32_t>(elements_.size() - condition - 1);
         break;
       }
       case u'/':
@@ -285,7 +285,7 @@ void DateTimePattern::AppendTo(std::u16string& out, const DateTimeParts& parts) 
                    : Copy(texts.substr(element.offset, element.length), at);
           break;
         case Kind::kUnlessTimeOfDay:
-          if (!HasTimeOfDay(parts)) e += element.offset;
+          if (!HasTimeOfDay(parts)) e += element.skip;
           break;
       }
     }

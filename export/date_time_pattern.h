@@ -25,28 +25,29 @@ class DateTimePattern {
 
  private:
   enum class Kind : uint8_t {
-    kText,             // texts_[offset, offset + length)
-    kDay,              // digits: at least that many
-    kDayName,          // long: LongDayNames, else ShortDayNames
+    kText,
+    kDay,
+    kDayName,
     kMonth,
     kMonthName,
     kMinute,
-    kHour,             // twelve_hour: 12, 1 ... 11 in place of 0 ... 23
+    kHour,
     kSecond,
     kMillisecond,
-    kYearOfCentury,    // two digits
-    kYear,             // at least four digits
-    kAmPm,             // texts_[offset, + length) before noon, the next pm_length after it
-    kUnlessTimeOfDay,  // at 00:00:00 the next `skip` elements write nothing
+    kYearOfCentury,  // two digits
+    kYear,
+    kAmPm,
+    kUnlessTimeOfDay,
   };
   struct Element {
     Kind kind;
-    uint8_t digits = 0;
-    bool long_name = false;
-    bool twelve_hour = false;
-    uint32_t offset = 0;  // kText, kAmPm; kUnlessTimeOfDay: the elements to skip
-    uint32_t length = 0;
-    uint32_t pm_length = 0;
+    uint8_t digits = 0;        // numbers: at least that many
+    bool long_name = false;    // names: the long ones
+    bool twelve_hour = false;  // kHour: 12, 1 ... 11 in place of 0 ... 23
+    uint32_t offset = 0;       // kText, kAmPm: where its texts start in texts_
+    uint32_t length = 0;       // kText: its length; kAmPm: that of the text before noon
+    uint32_t pm_length = 0;    // kAmPm: the length of the text after noon, which follows
+    uint32_t skip = 0;         // kUnlessTimeOfDay: the elements after it left out at 00:00:00
   };
 
   void Read(std::u16string_view pattern, bool nested);
