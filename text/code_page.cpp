@@ -29,9 +29,26 @@ bool IsAsciiBlock(const char16_t* units) {
   return ((words[0] | words[1] | words[2] | words[3]) & 0xFF80'FF80'FF80'FF80) == 0;
 }
 
-template <class From, class To>
-void CopyBlock(const From* source, To* dest) {
-  for (size_t k = 0; k < kBlock; ++k) dest[k] = static_cast<To>(source[k]);
+// Converts `count` units from `source` to `dest`: the blocks of ASCII as they
+// stand when the page keeps ASCII as it is, every other unit through
+// convert(from, to), which tells whether it was held; so tells the result of
+// all the units.
+template <class From, class To, class Convert>
+bool ConvertInBlocks(const From* source, To* dest, size_t count, bool ascii_as_is,
+                     Convert convert) {
+  bool held = true;
+  size_t i = 0;
+  if (ascii_as_is) {
+    for (; i + kBlock <= count; i += kBlock) {
+      if (IsAsciiBlock(source + i)) {
+        for (size_t k = i; k < i + kBlock; ++k) dest[k] = static_cast<To>(source[k]);
+      } else {
+        for (size_t k = i; k < i + kBlock; ++k) held &= convert(source[k], dest[k]);
+      }
+    }
+  }
+  for (; i < count; ++i) held &= convert(source[i], dest[i]);
+  return held;
 }
 
 }  // namespace
@@ -70,19 +87,13 @@ void CodePage::DecodeAppend(std::string_view bytes, std::u16string& out) const {
 }
 
 void CodePage::DecodeTo(std::string_view bytes, char16_t* dest) const {
-  const auto* source = reinterpret_cast<const unsigned char*>(bytes.data());
-  const size_t count = bytes.size();
-  size_t i = 0;
-  if (ascii_as_is_) {
-    for (; i + kBlock <= count; i += kBlock) {
-      if (IsAsciiBlock(source + i)) {
-        CopyBlock(source + i, dest + i);
-      } else {
-        for (size_t k = i; k < i + kBlock; ++k) dest[k] = to_unicode_[source[k]];
-      }
-    }
-  }
-  for (; i < count; ++i) dest[i] = to_unicode_[source[i]];
+  const char16_t* to_unicode = to_unicode_.data();
+  // Every byte decodes.
+  ConvertInBlocks(reinterpret_cast<const unsigned char*>(bytes.data()), dest, bytes.size(),
+                  ascii_as_is_, [to_unicode](unsigned char byte, char16_t& unit) {
+                    unit = to_unicode[byte];
+                    return true;
+                  });
 }
 
 std::string CodePage::Encode(std::u16string_view text) const {
@@ -99,24 +110,9 @@ bool CodePage::EncodeAppend(std::u16string_view text, std::string& out) const {
   auto* dest = reinterpret_cast<unsigned char*>(out.data() + start);
   const unsigned char* from_unicode = from_unicode_.data();
   const char16_t* to_unicode = to_unicode_.data();
-  const char16_t* source = text.data();
-  const size_t count = text.size();
-  bool held = true;
-  const auto encode = [&](size_t k) {
-    const unsigned char byte = from_unicode[source[k]];
-    held &= to_unicode[byte] == source[k];
-    dest[k] = byte;
-  };
-  size_t i = 0;
-  if (ascii_as_is_) {
-    for (; i + kBlock <= count; i += kBlock) {
-      if (IsAsciiBlock(source + i)) {
-        CopyBlock(source + i, dest + i);
-      } else {
-        for (size_t k = i; k < i + kBlock; ++k) encode(k);
-      }
-    }
-  }
-  for (; i < count; ++i) encode(i);
-  return held;
+  return ConvertInBlocks(text.data(), dest, text.size(), ascii_as_is_,
+                         [from_unicode, to_unicode](char16_t unit, unsigned char& byte) {
+                           byte = from_unicode[unit];
+                           return to_unicode[byte] == unit;
+                         });
 }
