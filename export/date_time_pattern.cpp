@@ -235,62 +235,64 @@ void DateTimePattern::Add(const Element& element, size_t most_units) {
 }
 
 void DateTimePattern::AppendTo(std::u16string& out, const DateTimeParts& parts) const {
+  AppendInRoom(out, most_units_, [&](char16_t* at) { return WriteTo(at, parts); });
+}
+
+char16_t* DateTimePattern::WriteTo(char16_t* at, const DateTimeParts& parts) const {
   const std::u16string_view texts = texts_;
   const FormatSettings& s = settings_;
-  AppendInRoom(out, most_units_, [&](char16_t* at) {
-    for (size_t e = 0; e < elements_.size(); ++e) {
-      const Element& element = elements_[e];
-      switch (element.kind) {
-        case Kind::kText:
-          at = Copy(texts.substr(element.offset, element.length), at);
-          break;
-        case Kind::kDay:
-          at = WriteDecimal(at, parts.day, element.digits);
-          break;
-        case Kind::kDayName:
-          at = Copy(Name(element.long_name ? s.LongDayNames : s.ShortDayNames, parts.day_of_week),
-                    at);
-          break;
-        case Kind::kMonth:
-          at = WriteDecimal(at, parts.month, element.digits);
-          break;
-        case Kind::kMonthName:
-          at = Copy(Name(element.long_name ? s.LongMonthNames : s.ShortMonthNames, parts.month - 1),
-                    at);
-          break;
-        case Kind::kMinute:
-          at = WriteDecimal(at, parts.minute, element.digits);
-          break;
-        case Kind::kHour: {
-          int32_t hour = parts.hour;
-          if (element.twelve_hour) hour = hour == 0 ? 12 : hour > 12 ? hour - 12 : hour;
-          at = WriteDecimal(at, hour, element.digits);
-          break;
-        }
-        case Kind::kSecond:
-          at = WriteDecimal(at, parts.second, element.digits);
-          break;
-        case Kind::kMillisecond:
-          at = WriteDecimal(at, parts.millisecond, element.digits);
-          break;
-        case Kind::kYearOfCentury:
-          at = WriteDecimal(at, parts.year % 100, element.digits);
-          break;
-        case Kind::kYear:
-          at = WriteDecimal(at, parts.year, element.digits);
-          break;
-        case Kind::kAmPm:
-          at = parts.hour >= 12
-                   ? Copy(texts.substr(element.offset + element.length, element.pm_length), at)
-                   : Copy(texts.substr(element.offset, element.length), at);
-          break;
-        case Kind::kUnlessTimeOfDay:
-          if (!HasTimeOfDay(parts)) e += element.skip;
-          break;
+  for (size_t e = 0; e < elements_.size(); ++e) {
+    const Element& element = elements_[e];
+    switch (element.kind) {
+      case Kind::kText:
+        at = Copy(texts.substr(element.offset, element.length), at);
+        break;
+      case Kind::kDay:
+        at = WriteDecimal(at, parts.day, element.digits);
+        break;
+      case Kind::kDayName:
+        at = Copy(Name(element.long_name ? s.LongDayNames : s.ShortDayNames, parts.day_of_week),
+                  at);
+        break;
+      case Kind::kMonth:
+        at = WriteDecimal(at, parts.month, element.digits);
+        break;
+      case Kind::kMonthName:
+        at = Copy(Name(element.long_name ? s.LongMonthNames : s.ShortMonthNames, parts.month - 1),
+                  at);
+        break;
+      case Kind::kMinute:
+        at = WriteDecimal(at, parts.minute, element.digits);
+        break;
+      case Kind::kHour: {
+        int32_t hour = parts.hour;
+        if (element.twelve_hour) hour = hour == 0 ? 12 : hour > 12 ? hour - 12 : hour;
+        at = WriteDecimal(at, hour, element.digits);
+        break;
       }
+      case Kind::kSecond:
+        at = WriteDecimal(at, parts.second, element.digits);
+        break;
+      case Kind::kMillisecond:
+        at = WriteDecimal(at, parts.millisecond, element.digits);
+        break;
+      case Kind::kYearOfCentury:
+        at = WriteDecimal(at, parts.year % 100, element.digits);
+        break;
+      case Kind::kYear:
+        at = WriteDecimal(at, parts.year, element.digits);
+        break;
+      case Kind::kAmPm:
+        at = parts.hour >= 12
+                 ? Copy(texts.substr(element.offset + element.length, element.pm_length), at)
+                 : Copy(texts.substr(element.offset, element.length), at);
+        break;
+      case Kind::kUnlessTimeOfDay:
+        if (!HasTimeOfDay(parts)) e += element.skip;
+        break;
     }
-    return at;
-  });
+  }
+  return at;
 }
 
 void AppendDateTimePattern(std::u16string& out, std::u16string_view pattern,

@@ -22,6 +22,11 @@ class DateTimePattern {
 
   /// Appends the pattern's text for a value.
   void AppendTo(std::u16string& out, const DateTimeParts& parts) const;
+  /// Writes the same text from `at`, which has room for MostUnits(); returns
+  /// the end of what it wrote.
+  char16_t* WriteTo(char16_t* at, const DateTimeParts& parts) const;
+  /// The most units the pattern writes for any value.
+  size_t MostUnits() const { return most_units_; }
 
  private:
   enum class Kind : uint8_t {

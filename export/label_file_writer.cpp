@@ -41,22 +41,23 @@ void ExportLabelFile(const LabelExport& job, RowSource& rows, const std::u16stri
       }
     };
 
-    std::u16string line;
-    std::vector<LabelColumn> columns = LabelColumns(rows, line);
+    std::u16string header;
+    std::vector<LabelColumn> columns = LabelColumns(rows, header);
     CyrillicRecovery recovery(std::move(scratch_path), job.ansi, job.memo2);
     RowLineFormatter row_line(std::move(columns), job.settings, recovery);
-    write_line(line);
+    write_line(header);
 
     // Looked up once, on the first row: its first-match result cannot change
     // while the query is open, and an empty result never asks for it.
     const int label_count_field = rows.Eof() ? -1 : rows.FieldByName(u"ILE_ETYK");
+    LineText line;
     for (size_t row = 1; !rows.Eof(); ++row) {
       // The one look outside the export until it ends (has the display gone?).
       if (row % kRowsPerProgressCheck == 0) job.progress.CheckBetweenRows();
       ThrowIfTerminationRequested();
       if (rows.AsInteger(label_count_field) > 0) {
         row_line.Format(rows, line);
-        write_line(line);
+        write_line(line.View());
       }
       rows.Next();
     }

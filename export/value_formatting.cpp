@@ -25,6 +25,13 @@ void AppendFloatToDotStr(std::u16string& out, double value, const FormatSettings
 
 void AppendCurrencyToDotStr(std::u16string& out, int64_t ten_thousandths,
                             const FormatSettings& settings) {
+  AppendInRoom(out, kMostCurrencyUnits, [&](char16_t* at) {
+    return WriteCurrencyToDotStr(at, ten_thousandths, settings);
+  });
+}
+
+char16_t* WriteCurrencyToDotStr(char16_t* at, int64_t ten_thousandths,
+                                const FormatSettings& settings) {
   // A count below 10^15 has at most 15 significant digits, and the double
   // nearest count / 10000 is within 1.2e-16 of it, relatively: both roundings
   // of the general form (to 18 digits, then to 15) give back the count's own
@@ -32,26 +39,22 @@ void AppendCurrencyToDotStr(std::u16string& out, int64_t ten_thousandths,
   // take the general form of that nearest double.
   constexpr int64_t kExactLimit = 1'000'000'000'000'000;
   if (ten_thousandths <= -kExactLimit || ten_thousandths >= kExactLimit) {
-    AppendFloatToDotStr(out, CurrencyQuotient(ten_thousandths), settings);
-    return;
+    const std::u16string form = FloatToDotStr(CurrencyQuotient(ten_thousandths), settings);
+    return std::copy(form.begin(), form.end(), at);
   }
   const uint64_t magnitude = ten_thousandths < 0 ? 0 - static_cast<uint64_t>(ten_thousandths)
                                                  : static_cast<uint64_t>(ten_thousandths);
-  const char16_t separator = DotStrSeparator(settings);
-  // The sign, the whole part, the separator and four decimals at most.
-  AppendInRoom(out, 2 + MostDecimalUnits() + MostDecimalUnits(4), [&](char16_t* at) {
-    if (ten_thousandths < 0) *at++ = u'-';
-    at = WriteDecimal(at, static_cast<int64_t>(magnitude / 10000));
-    uint64_t fraction = magnitude % 10000;
-    if (fraction == 0) return at;
-    *at++ = separator;
-    int digits = 4;
-    while (fraction % 10 == 0) {
-      fraction /= 10;
-      --digits;
-    }
-    return WriteDecimal(at, static_cast<int64_t>(fraction), digits);
-  });
+  if (ten_thousandths < 0) *at++ = u'-';
+  at = WriteDecimal(at, static_cast<int64_t>(magnitude / 10000));
+  uint64_t fraction = magnitude % 10000;
+  if (fraction == 0) return at;
+  *at++ = DotStrSeparator(settings);
+  int digits = 4;
+  while (fraction % 10 == 0) {
+    fraction /= 10;
+    --digits;
+  }
+  return WriteDecimal(at, static_cast<int64_t>(fraction), digits);
 }
 
 std::u16string FloatToDotStr(double value, const FormatSettings& settings) {
@@ -63,20 +66,29 @@ std::u16string FloatToDotStr(double value, const FormatSettings& settings) {
 
 void AppendDateToDottedStr(std::u16string& out, std::u16string_view separator,
                            DateTimeValue date) {
+  AppendInRoom(out, MostDottedDateUnits(separator),
+               [&](char16_t* at) { return WriteDateToDottedStr(at, separator, date); });
+}
+
+char16_t* WriteDateToDottedStr(char16_t* at, std::u16string_view separator, DateTimeValue date) {
+  const auto put = [&](std::u16string_view text) {
+    at = std::copy(text.begin(), text.end(), at);
+  };
   if (date == 0 || std::isnan(date)) {
-    out.append(u"    ").append(separator).append(u"  ").append(separator).append(u"  ");
-    return;
+    put(u"    ");
+    put(separator);
+    put(u"  ");
+    put(separator);
+    put(u"  ");
+    return at;
   }
   // The same parts DecodeDatePart gives, decoded once.
   const DateTimeParts parts = DecodeDateTime(date);
-  AppendInRoom(out, MostDecimalUnits() + 2 * (separator.size() + MostDecimalUnits(2)),
-               [&](char16_t* at) {
-                 at = WriteDecimal(at, parts.year);
-                 at = std::copy(separator.begin(), separator.end(), at);
-                 at = WriteDecimal(at, parts.month, 2);
-                 at = std::copy(separator.begin(), separator.end(), at);
-                 return WriteDecimal(at, parts.day, 2);
-               });
+  at = WriteDecimal(at, parts.year);
+  put(separator);
+  at = WriteDecimal(at, parts.month, 2);
+  put(separator);
+  return WriteDecimal(at, parts.day, 2);
 }
 
 std::u16string DateToDottedStr(std::u16string_view separator, DateTimeValue date) {
@@ -90,6 +102,10 @@ LocaleDateTimeForm::LocaleDateTimeForm(const FormatSettings& settings) : pattern
 
 void LocaleDateTimeForm::Append(std::u16string& out, DateTimeValue value) const {
   pattern_.AppendTo(out, DecodeDateTime(value));
+}
+
+char16_t* LocaleDateTimeForm::Write(char16_t* at, DateTimeValue value) const {
+  return pattern_.WriteTo(at, DecodeDateTime(value));
 }
 
 void AppendDateTimeToLocaleStr(std::u16string& out, DateTimeValue value,
