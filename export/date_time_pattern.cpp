@@ -193,6 +193,12 @@ void DateTimePattern::Read(std::u16string_view pattern, bool nested) {
 }
 
 void DateTimePattern::AddText(std::u16string_view text) {
+  if (text.size() == 1) {
+    Element element{Kind::kUnit};
+    element.unit = text[0];
+    Add(element, 1);
+    return;
+  }
   Element element{Kind::kText};
   element.offset = static_cast<uint32_t>(texts_.size());
   element.length = static_cast<uint32_t>(text.size());
@@ -239,13 +245,20 @@ void DateTimePattern::AppendTo(std::u16string& out, const DateTimeParts& parts) 
 }
 
 char16_t* DateTimePattern::WriteTo(char16_t* at, const DateTimeParts& parts) const {
-  const std::u16string_view texts = texts_;
+  // Locals, which stay in registers across the calls, where the members would
+  // be loaded again after each.
+  const Element* const elements = elements_.data();
+  const size_t count = elements_.size();
+  const char16_t* const texts = texts_.data();
   const FormatSettings& s = settings_;
-  for (size_t e = 0; e < elements_.size(); ++e) {
-    const Element& element = elements_[e];
+  for (size_t e = 0; e < count; ++e) {
+    const Element& element = elements[e];
     switch (element.kind) {
+      case Kind::kUnit:
+        *at++ = element.unit;
+        break;
       case Kind::kText:
-        at = Copy(texts.substr(element.offset, element.length), at);
+        at = std::copy_n(texts + element.offset, element.length, at);
         break;
       case Kind::kDay:
         at = WriteDecimal(at, parts.day, element.digits);
@@ -284,8 +297,8 @@ char16_t* DateTimePattern::WriteTo(char16_t* at, const DateTimeParts& parts) con
         break;
       case Kind::kAmPm:
         at = parts.hour >= 12
-                 ? Copy(texts.substr(element.offset + element.length, element.pm_length), at)
-                 : Copy(texts.substr(element.offset, element.length), at);
+                 ? std::copy_n(texts + element.offset + element.length, element.pm_length, at)
+                 : std::copy_n(texts + element.offset, element.length, at);
         break;
       case Kind::kUnlessTimeOfDay:
         if (!HasTimeOfDay(parts)) e += element.skip;

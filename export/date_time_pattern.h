@@ -30,6 +30,7 @@ class DateTimePattern {
 
  private:
   enum class Kind : uint8_t {
+    kUnit,  // a text of one unit, most often a separator
     kText,
     kDay,
     kDayName,
@@ -49,6 +50,7 @@ class DateTimePattern {
     uint8_t digits = 0;        // numbers: at least that many
     bool long_name = false;    // names: the long ones
     bool twelve_hour = false;  // kHour: 12, 1 ... 11 in place of 0 ... 23
+    char16_t unit = 0;         // kUnit
     uint32_t offset = 0;       // kText, kAmPm: where its texts start in texts_
     uint32_t length = 0;       // kText: its length; kAmPm: that of the text before noon
     uint32_t pm_length = 0;    // kAmPm: the length of the text after noon, which follows
