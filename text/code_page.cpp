@@ -41,7 +41,13 @@ bool ConvertInBlocks(const From* source, To* dest, size_t count, bool ascii_as_i
   if (ascii_as_is) {
     for (; i + kBlock <= count; i += kBlock) {
       if (IsAsciiBlock(source + i)) {
-        for (size_t k = i; k < i + kBlock; ++k) dest[k] = static_cast<To>(source[k]);
+        // Through locals, which overlap nothing, so that compilers can copy
+        // the block with vector instructions.
+        From in[kBlock];
+        std::memcpy(in, source + i, sizeof in);
+        To out[kBlock];
+        for (size_t k = 0; k < kBlock; ++k) out[k] = static_cast<To>(in[k]);
+        std::memcpy(dest + i, out, sizeof out);
       } else {
         for (size_t k = i; k < i + kBlock; ++k) held &= convert(source[k], dest[k]);
       }
