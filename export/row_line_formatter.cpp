@@ -1,15 +1,30 @@
 #include "export/row_line_formatter.h"
 
-#include <algorithm>
+#include <cstring>
 
 #include "export/decimal_text.h"
 #include "export/value_formatting.h"
 
 namespace {
 
-// A ";" inside a text becomes a space. Applied as a loop without a branch,
-// which compilers turn into vector instructions.
+// A ";" inside a text becomes a space.
 char16_t WithoutSeparator(char16_t unit) { return unit == u';' ? u' ' : unit; }
+
+// Copies `text` to `at` (which may be where it stands) without its
+// separators; returns the end. Eight units at a time through locals, which
+// overlap nothing, so that compilers can use vector instructions.
+char16_t* CopyWithoutSeparators(std::u16string_view text, char16_t* at) {
+  constexpr size_t kBlock = 8;
+  size_t i = 0;
+  for (; i + kBlock <= text.size(); i += kBlock) {
+    char16_t block[kBlock];
+    std::memcpy(block, text.data() + i, sizeof block);
+    for (char16_t& unit : block) unit = WithoutSeparator(unit);
+    std::memcpy(at + i, block, sizeof block);
+  }
+  for (; i < text.size(); ++i) at[i] = WithoutSeparator(text[i]);
+  return at + text.size();
+}
 
 }  // namespace
 
@@ -29,15 +44,13 @@ void RowLineFormatter::Format(const RowSource& rows, LineText& line) {
       case EntryKind::kText: {
         text.clear();
         rows.AppendString(field, text);
-        line.Append(text.size(), [&](char16_t* at) {
-          return std::transform(text.begin(), text.end(), at, WithoutSeparator);
-        });
+        line.Append(text.size(), [&](char16_t* at) { return CopyWithoutSeparators(text, at); });
         break;
       }
       case EntryKind::kRecodedText:
         text.clear();
         rows.AppendString(field, text);
-        std::transform(text.begin(), text.end(), text.begin(), WithoutSeparator);
+        CopyWithoutSeparators(text, text.data());
         line.Append(recovery_.Recode(text));
         break;
       case EntryKind::kInteger: {
