@@ -18,8 +18,9 @@ class LineFile {
   /// written there cannot be emptied again, so a failed export leaves nothing
   /// there.
   static LineFile FirstCopy(const std::u16string& path);
-  /// The saved file at `path`, created as OutputFile::Create does, its
-  /// byte-order mark written.
+  /// The saved file at `path`, created as OutputFile::Create does with its
+  /// earlier bytes (this run's first copy) overwritten, its byte-order mark
+  /// written.
   static LineFile SavedFile(const std::u16string& path);
 
   /// Appends a line of the first copy, given as its bytes in the ANSI code
