@@ -53,6 +53,22 @@ constexpr auto kPowersOfTen = [] {
 
 int64_t PowerOfTen(int exponent) { return kPowersOfTen[static_cast<size_t>(exponent)]; }
 
+// The values that times 10^e stay inside int64_t, from lowest[e] to
+// highest[e]: the quotients worked out once, where two divisions at run time
+// cost more than the rest of a value's conversion.
+struct ScalableRange {
+  std::array<int64_t, kPowersOfTen.size()> lowest{};
+  std::array<int64_t, kPowersOfTen.size()> highest{};
+};
+constexpr ScalableRange kScalable = [] {
+  ScalableRange range;
+  for (size_t i = 0; i < kPowersOfTen.size(); ++i) {
+    range.lowest[i] = INT64_MIN / kPowersOfTen[i];
+    range.highest[i] = INT64_MAX / kPowersOfTen[i];
+  }
+  return range;
+}();
+
 // A double rounded to a 64-bit integer, halves to even.
 int64_t RoundToInt64(double value) {
   const double rounded = RoundHalfEven(value);
@@ -168,11 +184,11 @@ void FieldValue::AppendString(std::u16string& out) const {
 int64_t FieldValue::TenThousandths() const {
   // Scale 0 to -4 becomes ten-thousandths exactly.
   const int64_t value = StoredInteger();
-  const int64_t factor = PowerOfTen(4 + access_.scale);
-  if (value > INT64_MAX / factor || value < INT64_MIN / factor) {
+  const auto exponent = static_cast<size_t>(4 + access_.scale);
+  if (value > kScalable.highest[exponent] || value < kScalable.lowest[exponent]) {
     throw ConversionError(u"BCD overflow");
   }
-  return value * factor;
+  return value * kPowersOfTen[exponent];
 }
 
 int32_t FieldValue::AsInteger() const {

@@ -11,6 +11,25 @@ namespace {
 // Large enough that the slack left at the end of each page stays small.
 constexpr size_t kPageBytes = 256 * 1024;
 
+// A fixed-width value: the common widths each as a copy of known size, which
+// compilers make one move, where a width known only at run time is a call.
+void CopyFixed(std::byte* to, const std::byte* from, uint32_t width) {
+  switch (width) {
+    case 2:
+      std::memcpy(to, from, 2);
+      break;
+    case 4:
+      std::memcpy(to, from, 4);
+      break;
+    case 8:
+      std::memcpy(to, from, 8);
+      break;
+    default:
+      std::memcpy(to, from, width);
+      break;
+  }
+}
+
 }  // namespace
 
 RowStore::RowStore(std::vector<StoredColumn> columns) {
@@ -73,7 +92,7 @@ void RowStore::Append(std::span<const FetchedValue> values) {
       if (value.null) {
         std::memset(row + slot.offset, 0, slot.width);
       } else {
-        std::memcpy(row + slot.offset, value.data, slot.width);
+        CopyFixed(row + slot.offset, value.data, slot.width);
       }
       continue;
     }

@@ -1,7 +1,10 @@
 #include "export/date_time_pattern.h"
 
+#include <algorithm>
+#include <array>
 #include <cstddef>
 
+#include "export/append_in_room.h"
 #include "export/decimal_text.h"
 
 namespace {
@@ -24,10 +27,36 @@ bool StartsMarker(std::u16string_view text) {
          StartsWithIgnoringCase(text, u"AMPM");
 }
 
+// Whether an hour element followed by `rest` is on the 12-hour clock: looks
+// ahead for the first "a" outside quotes before the next hour element.
+bool TwelveHourMarkerFollows(std::u16string_view rest) {
+  char16_t quote = 0;
+  for (size_t i = 0; i < rest.size(); ++i) {
+    const char16_t c = rest[i];
+    if (quote != 0) {
+      if (c == quote) quote = 0;
+    } else if (IsQuote(c)) {
+      quote = c;
+    } else if (Upper(c) == u'A') {
+      return StartsMarker(rest.substr(i));
+    } else if (Upper(c) == u'H') {
+      return false;
+    }
+  }
+  return false;
+}
+
 template <size_t N>
-const std::u16string& Name(const std::array<std::u16string, N>& names, int32_t index) {
-  static const std::u16string kNone;
-  return index >= 0 && static_cast<size_t>(index) < N ? names[static_cast<size_t>(index)] : kNone;
+std::u16string_view Name(const std::array<std::u16string, N>& names, int32_t index) {
+  return index >= 0 && static_cast<size_t>(index) < N ? names[static_cast<size_t>(index)]
+                                                      : std::u16string_view();
+}
+
+template <size_t N>
+size_t LongestName(const std::array<std::u16string, N>& names) {
+  size_t longest = 0;
+  for (const std::u16string& name : names) longest = std::max(longest, name.size());
+  return longest;
 }
 
 // Milliseconds do not count: 00:00:00.750 has none.
@@ -35,45 +64,19 @@ bool HasTimeOfDay(const DateTimeParts& parts) {
   return parts.hour != 0 || parts.minute != 0 || parts.second != 0;
 }
 
-class PatternExpander {
- public:
-  PatternExpander(std::u16string& out, const DateTimeParts& parts,
-                  const FormatSettings& settings)
-      : out_(out), parts_(parts), settings_(settings) {}
-
-  void Expand(std::u16string_view pattern, bool nested) const;
-
- private:
-  // The hour on the clock the pattern asks for; looks ahead from `rest` for the
-  // first "a" outside quotes before the next hour element.
-  int32_t Hour(std::u16string_view rest, bool& use_12_hour_clock) const;
-
-  std::u16string& out_;
-  const DateTimeParts& parts_;
-  const FormatSettings& settings_;
-};
-
-int32_t PatternExpander::Hour(std::u16string_view rest, bool& use_12_hour_clock) const {
-  char16_t quote = 0;
-  for (size_t i = 0; i < rest.size() && !use_12_hour_clock; ++i) {
-    const char16_t c = rest[i];
-    if (quote != 0) {
-      if (c == quote) quote = 0;
-    } else if (IsQuote(c)) {
-      quote = c;
-    } else if (Upper(c) == u'A') {
-      use_12_hour_clock = StartsMarker(rest.substr(i));
-      break;
-    } else if (Upper(c) == u'H') {
-      break;
-    }
-  }
-  if (!use_12_hour_clock) return parts_.hour;
-  if (parts_.hour == 0) return 12;
-  return parts_.hour > 12 ? parts_.hour - 12 : parts_.hour;
+char16_t* Copy(std::u16string_view text, char16_t* at) {
+  return std::copy(text.begin(), text.end(), at);
 }
 
-void PatternExpander::Expand(std::u16string_view pattern, bool nested) const {
+}  // namespace
+
+DateTimePattern::DateTimePattern(std::u16string_view pattern, const FormatSettings& settings,
+                                 bool nested)
+    : settings_(settings) {
+  Read(pattern, nested);
+}
+
+void DateTimePattern::Read(std::u16string_view pattern, bool nested) {
   char16_t last_letter = 0;  // the last letter element, capitalised; 'N' for minutes
   bool use_12_hour_clock = false;
   size_t i = 0;
@@ -82,35 +85,34 @@ void PatternExpander::Expand(std::u16string_view pattern, bool nested) const {
     if (IsQuote(c)) {
       const size_t close = pattern.find(c, i + 1);
       const size_t end = close == std::u16string_view::npos ? pattern.size() : close;
-      out_.append(pattern.substr(i + 1, end - i - 1));
+      AddText(pattern.substr(i + 1, end - i - 1));
       i = end == pattern.size() ? end : end + 1;
       continue;
     }
     const char16_t token = Upper(c);
     if (token == u'A') {
       const std::u16string_view rest = pattern.substr(i);
-      const bool pm = parts_.hour >= 12;
       size_t length = 1;
       if (StartsWithIgnoringCase(rest, u"AM/PM")) {
-        out_.append(rest.substr(pm ? 3 : 0, 2));
+        AddAmPm(rest.substr(0, 2), rest.substr(3, 2));
         length = 5;
         use_12_hour_clock = true;
       } else if (StartsWithIgnoringCase(rest, u"A/P")) {
-        out_ += rest[pm ? 2 : 0];
+        AddAmPm(rest.substr(0, 1), rest.substr(2, 1));
         length = 3;
         use_12_hour_clock = true;
       } else if (StartsWithIgnoringCase(rest, u"AMPM")) {
-        out_.append(pm ? settings_.TimePMString : settings_.TimeAMString);
+        AddAmPm(settings_.TimeAMString, settings_.TimePMString);
         length = 4;
         use_12_hour_clock = true;
       } else if (StartsWithIgnoringCase(rest, u"AAAA")) {
-        out_.append(Name(settings_.LongDayNames, parts_.day_of_week));
+        AddName(Kind::kDayName, true);
         length = 4;
       } else if (StartsWithIgnoringCase(rest, u"AAA")) {
-        out_.append(Name(settings_.ShortDayNames, parts_.day_of_week));
+        AddName(Kind::kDayName, false);
         length = 3;
       } else {
-        out_ += c;
+        AddText(rest.substr(0, 1));
       }
       last_letter = u'A';
       i += length;
@@ -127,76 +129,189 @@ void PatternExpander::Expand(std::u16string_view pattern, bool nested) const {
     switch (token) {
       case u'D':
         if (count <= 2) {
-          AppendDecimal(out_, parts_.day, count);
-        } else if (count == 3) {
-          out_.append(Name(settings_.ShortDayNames, parts_.day_of_week));
-        } else if (count == 4) {
-          out_.append(Name(settings_.LongDayNames, parts_.day_of_week));
+          AddNumber(Kind::kDay, count);
+        } else if (count <= 4) {
+          AddName(Kind::kDayName, count == 4);
         } else if (!nested) {
-          Expand(count == 5 ? settings_.ShortDateFormat : settings_.LongDateFormat, true);
+          Read(count == 5 ? settings_.ShortDateFormat : settings_.LongDateFormat, true);
         }
         break;
       case u'M':
         if (count <= 2 && previous_letter == u'H') {
-          AppendDecimal(out_, parts_.minute, count);
+          AddNumber(Kind::kMinute, count);
           last_letter = u'N';
         } else if (count <= 2) {
-          AppendDecimal(out_, parts_.month, count);
+          AddNumber(Kind::kMonth, count);
         } else {
-          out_.append(Name(count == 3 ? settings_.ShortMonthNames : settings_.LongMonthNames,
-                           parts_.month - 1));
+          AddName(Kind::kMonthName, count > 3);
         }
         break;
       case u'Y':
-        if (count <= 2) {
-          AppendDecimal(out_, parts_.year % 100, 2);
-        } else {
-          AppendDecimal(out_, parts_.year, 4);
-        }
+        AddNumber(count <= 2 ? Kind::kYearOfCentury : Kind::kYear, count <= 2 ? 2 : 4);
         break;
-      case u'H':
-        AppendDecimal(out_, Hour(pattern.substr(run_end), use_12_hour_clock),
-                      count > 2 ? 2 : count);
+      case u'H': {
+        // Once a marker is found, the rest of this pattern is on the 12-hour clock.
+        if (!use_12_hour_clock) use_12_hour_clock = TwelveHourMarkerFollows(pattern.substr(run_end));
+        AddNumber(Kind::kHour, std::min(count, 2));
+        elements_.back().twelve_hour = use_12_hour_clock;
         break;
+      }
       case u'N':
-        AppendDecimal(out_, parts_.minute, count > 2 ? 2 : count);
+        AddNumber(Kind::kMinute, std::min(count, 2));
         break;
       case u'S':
-        AppendDecimal(out_, parts_.second, count > 2 ? 2 : count);
+        AddNumber(Kind::kSecond, std::min(count, 2));
         break;
       case u'Z':
-        AppendDecimal(out_, parts_.millisecond, count > 3 ? 3 : count);
+        AddNumber(Kind::kMillisecond, std::min(count, 3));
         break;
       case u'T':
-        if (!nested) Expand(count == 1 ? settings_.ShortTimeFormat : settings_.LongTimeFormat, true);
+        if (!nested) Read(count == 1 ? settings_.ShortTimeFormat : settings_.LongTimeFormat, true);
         break;
-      case u'C':
-        if (!nested) Expand(settings_.ShortDateFormat, true);
-        if (HasTimeOfDay(parts_)) {
-          out_ += u' ';
-          if (!nested) Expand(settings_.LongTimeFormat, true);
-        }
+      case u'C': {
+        if (!nested) Read(settings_.ShortDateFormat, true);
+        // The space and the long time are left out at 00:00:00.
+        const size_t condition = elements_.size();
+        Add(Element{Kind::kUnlessTimeOfDay}, 0);
+        AddText(u" ");
+        if (!nested) Read(settings_.LongTimeFormat, true);
+        elements_[condition].skip = static_cast<uint32_t>(elements_.size() - condition - 1);
         break;
+      }
       case u'/':
-        out_.append(static_cast<size_t>(count), settings_.DateSeparator);
+        AddRun(settings_.DateSeparator, static_cast<size_t>(count));
         break;
       case u':':
-        out_.append(static_cast<size_t>(count), settings_.TimeSeparator);
+        AddRun(settings_.TimeSeparator, static_cast<size_t>(count));
         break;
       default:
-        out_.append(static_cast<size_t>(count), c);
+        AddRun(c, static_cast<size_t>(count));
         break;
     }
     i = run_end;
   }
 }
 
-}  // namespace
+void DateTimePattern::AddText(std::u16string_view text) {
+  if (text.size() == 1) {
+    Element element{Kind::kUnit};
+    element.unit = text[0];
+    Add(element, 1);
+    return;
+  }
+  Element element{Kind::kText};
+  element.offset = static_cast<uint32_t>(texts_.size());
+  element.length = static_cast<uint32_t>(text.size());
+  texts_.append(text);
+  Add(element, text.size());
+}
+
+void DateTimePattern::AddRun(char16_t unit, size_t count) {
+  AddText(std::u16string(count, unit));
+}
+
+void DateTimePattern::AddNumber(Kind kind, int digits) {
+  Element element{kind};
+  element.digits = static_cast<uint8_t>(digits);
+  Add(element, MostDecimalUnits(digits));
+}
+
+void DateTimePattern::AddName(Kind kind, bool long_name) {
+  Element element{kind};
+  element.long_name = long_name;
+  const size_t longest =
+      kind == Kind::kDayName
+          ? LongestName(long_name ? settings_.LongDayNames : settings_.ShortDayNames)
+          : LongestName(long_name ? settings_.LongMonthNames : settings_.ShortMonthNames);
+  Add(element, longest);
+}
+
+void DateTimePattern::AddAmPm(std::u16string_view am, std::u16string_view pm) {
+  Element element{Kind::kAmPm};
+  element.offset = static_cast<uint32_t>(texts_.size());
+  element.length = static_cast<uint32_t>(am.size());
+  element.pm_length = static_cast<uint32_t>(pm.size());
+  texts_.append(am).append(pm);
+  Add(element, std::max(am.size(), pm.size()));
+}
+
+void DateTimePattern::Add(const Element& element, size_t most_units) {
+  elements_.push_back(element);
+  most_units_ += most_units;
+}
+
+void DateTimePattern::AppendTo(std::u16string& out, const DateTimeParts& parts) const {
+  AppendInRoom(out, most_units_, [&](char16_t* at) { return WriteTo(at, parts); });
+}
+
+char16_t* DateTimePattern::WriteTo(char16_t* at, const DateTimeParts& parts) const {
+  // Locals, which stay in registers across the calls, where the members would
+  // be loaded again after each.
+  const Element* const elements = elements_.data();
+  const size_t count = elements_.size();
+  const char16_t* const texts = texts_.data();
+  const FormatSettings& s = settings_;
+  for (size_t e = 0; e < count; ++e) {
+    const Element& element = elements[e];
+    switch (element.kind) {
+      case Kind::kUnit:
+        *at++ = element.unit;
+        break;
+      case Kind::kText:
+        at = std::copy_n(texts + element.offset, element.length, at);
+        break;
+      case Kind::kDay:
+        at = WriteDecimal(at, parts.day, element.digits);
+        break;
+      case Kind::kDayName:
+        at = Copy(Name(element.long_name ? s.LongDayNames : s.ShortDayNames, parts.day_of_week),
+                  at);
+        break;
+      case Kind::kMonth:
+        at = WriteDecimal(at, parts.month, element.digits);
+        break;
+      case Kind::kMonthName:
+        at = Copy(Name(element.long_name ? s.LongMonthNames : s.ShortMonthNames, parts.month - 1),
+                  at);
+        break;
+      case Kind::kMinute:
+        at = WriteDecimal(at, parts.minute, element.digits);
+        break;
+      case Kind::kHour: {
+        int32_t hour = parts.hour;
+        if (element.twelve_hour) hour = hour == 0 ? 12 : hour > 12 ? hour - 12 : hour;
+        at = WriteDecimal(at, hour, element.digits);
+        break;
+      }
+      case Kind::kSecond:
+        at = WriteDecimal(at, parts.second, element.digits);
+        break;
+      case Kind::kMillisecond:
+        at = WriteDecimal(at, parts.millisecond, element.digits);
+        break;
+      case Kind::kYearOfCentury:
+        at = WriteDecimal(at, parts.year % 100, element.digits);
+        break;
+      case Kind::kYear:
+        at = WriteDecimal(at, parts.year, element.digits);
+        break;
+      case Kind::kAmPm:
+        at = parts.hour >= 12
+                 ? std::copy_n(texts + element.offset + element.length, element.pm_length, at)
+                 : std::copy_n(texts + element.offset, element.length, at);
+        break;
+      case Kind::kUnlessTimeOfDay:
+        if (!HasTimeOfDay(parts)) e += element.skip;
+        break;
+    }
+  }
+  return at;
+}
 
 void AppendDateTimePattern(std::u16string& out, std::u16string_view pattern,
                            const DateTimeParts& parts, const FormatSettings& settings,
                            bool nested) {
-  PatternExpander(out, parts, settings).Expand(pattern, nested);
+  DateTimePattern(pattern, settings, nested).AppendTo(out, parts);
 }
 
 std::u16string FormatDateTime(std::u16string_view pattern, DateTimeValue value,

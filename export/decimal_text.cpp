@@ -1,7 +1,9 @@
 #include "export/decimal_text.h"
 
 #include <array>
-#include <cstddef>
+#include <bit>
+
+#include "export/append_in_room.h"
 
 namespace {
 
@@ -15,14 +17,39 @@ constexpr auto kDigitPairs = [] {
   return pairs;
 }();
 
+// 10^0 to 10^19: a number of n digits is at least 10^(n-1).
+constexpr auto kPowersOfTen = [] {
+  std::array<uint64_t, 20> powers{};
+  powers[0] = 1;
+  for (size_t i = 1; i < powers.size(); ++i) powers[i] = powers[i - 1] * 10;
+  return powers;
+}();
+
+// Without a branch: with log10(2) taken as 1233 / 4096, the bit width gives
+// the digits of 2^width less one; the value has that many or one more, which
+// the table settles. 0 counts as one digit.
+int DigitCount(uint64_t value) {
+  const auto guess = static_cast<size_t>((std::bit_width(value | 1) * 1233) >> 12);
+  return static_cast<int>(guess) + (value >= kPowersOfTen[guess] ? 1 : 0);
+}
+
 }  // namespace
 
-void AppendDecimal(std::u16string& out, int64_t value, int min_digits) {
-  char16_t digits[20];  // 2^64 has 20 digits
-  char16_t* const end = digits + 20;
-  char16_t* first = end;
+char16_t* WriteDecimal(char16_t* at, int64_t value, int min_digits) {
+  // Most numbers of a label line are below 100 (days, months, the parts of a
+  // time of day): their digits come straight from the pair.
+  if (value >= 0 && value < 100 && min_digits <= 2) {
+    const size_t pair = static_cast<size_t>(value) * 2;
+    if (value >= 10 || min_digits == 2) *at++ = kDigitPairs[pair];
+    *at++ = kDigitPairs[pair + 1];
+    return at;
+  }
   // Negated as unsigned, so that the lowest int64_t has a magnitude too.
   uint64_t rest = value < 0 ? 0 - static_cast<uint64_t>(value) : static_cast<uint64_t>(value);
+  if (value < 0) *at++ = u'-';
+  // The digits are written from the last one back, into their final place.
+  char16_t* const end = at + std::max(DigitCount(rest), min_digits);
+  char16_t* first = end;
   while (rest >= 100) {
     const size_t pair = static_cast<size_t>(rest % 100) * 2;
     rest /= 100;
@@ -35,11 +62,11 @@ void AppendDecimal(std::u16string& out, int64_t value, int min_digits) {
   } else {
     *--first = static_cast<char16_t>(u'0' + rest);
   }
-  const auto count = static_cast<size_t>(end - first);
-  // One append for the digits: a line grows by few calls.
-  if (value < 0) out += u'-';
-  if (min_digits > 0 && count < static_cast<size_t>(min_digits)) {
-    out.append(static_cast<size_t>(min_digits) - count, u'0');
-  }
-  out.append(first, count);
+  while (first > at) *--first = u'0';
+  return end;
+}
+
+void AppendDecimal(std::u16string& out, int64_t value, int min_digits) {
+  AppendInRoom(out, MostDecimalUnits(min_digits),
+               [&](char16_t* at) { return WriteDecimal(at, value, min_digits); });
 }

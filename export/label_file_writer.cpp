@@ -22,29 +22,42 @@ void ExportLabelFile(const LabelExport& job, RowSource& rows, const std::u16stri
   std::optional<LineFile> first_copy;
   bool busy = false;
   try {
-    first_copy.emplace(dest_path, job.ansi);
+    first_copy.emplace(LineFile::FirstCopy(dest_path));
     job.progress.SetBusy(true);
     busy = true;
     rows.First();
 
-    std::u16string line;
-    std::vector<LabelColumn> columns = LabelColumns(rows, line);
+    // Each line is encoded once: the first copy takes its bytes, and so does
+    // the line buffer when the code page holds every unit of it.
+    std::string encoded;
+    const auto write_line = [&](std::u16string_view line) {
+      encoded.clear();
+      const bool held = job.ansi.EncodeAppend(line, encoded);
+      first_copy->WriteEncodedLine(encoded);
+      if (held) {
+        job.memo1.AppendLine(encoded, job.ansi);
+      } else {
+        job.memo1.AppendLine(line);
+      }
+    };
+
+    std::u16string header;
+    std::vector<LabelColumn> columns = LabelColumns(rows, header);
     CyrillicRecovery recovery(std::move(scratch_path), job.ansi, job.memo2);
     RowLineFormatter row_line(std::move(columns), job.settings, recovery);
-    first_copy->WriteLine(line);
-    job.memo1.AppendLine(line);
+    write_line(header);
 
     // Looked up once, on the first row: its first-match result cannot change
     // while the query is open, and an empty result never asks for it.
     const int label_count_field = rows.Eof() ? -1 : rows.FieldByName(u"ILE_ETYK");
+    LineText line;
     for (size_t row = 1; !rows.Eof(); ++row) {
       // The one look outside the export until it ends (has the display gone?).
       if (row % kRowsPerProgressCheck == 0) job.progress.CheckBetweenRows();
       ThrowIfTerminationRequested();
       if (rows.AsInteger(label_count_field) > 0) {
         row_line.Format(rows, line);
-        first_copy->WriteLine(line);
-        job.memo1.AppendLine(line);
+        write_line(line.View());
       }
       rows.Next();
     }
@@ -63,17 +76,17 @@ void ExportLabelFile(const LabelExport& job, RowSource& rows, const std::u16stri
 void SaveLabelFile(const LineBuffer& memo1, const std::u16string& dest_path) {
   std::optional<LineFile> file;
   try {
-    file.emplace(dest_path);
+    file.emplace(LineFile::SavedFile(dest_path));
   } catch (...) {
     // The first copy is still there and would pass for a label file.
     EmptyFileUnlessHeld(dest_path);
     throw;
   }
   try {
-    for (const std::u16string& chunk : memo1.Chunks()) {
+    memo1.ForEachText([&](std::u16string_view text) {
       ThrowIfTerminationRequested();
-      file->WriteText(chunk);
-    }
+      file->WriteText(text);
+    });
     file->Close();
   } catch (...) {
     file->Discard(dest_path);

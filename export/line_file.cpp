@@ -3,35 +3,37 @@
 #include <bit>
 #include <utility>
 
-LineFile::LineFile(const std::u16string& path, const CodePage& ansi)
-    : LineFile(path.empty() ? OutputFile::StandardOutput()
-                            : OutputFile::Create(path, OnForcedEnd::kEmpty),
-               &ansi, "") {
-  whole_at_close_ = path.empty();
+LineFile LineFile::FirstCopy(const std::u16string& path) {
+  if (path.empty()) return LineFile(OutputFile::StandardOutput(), "", true);
+  return LineFile(OutputFile::Create(path, OnForcedEnd::kEmpty), "", false);
 }
 
-LineFile::LineFile(const std::u16string& path)
-    : LineFile(OutputFile::Create(path, OnForcedEnd::kEmptyUntilClosed), nullptr, "\xFF\xFE") {}
+LineFile LineFile::SavedFile(const std::u16string& path) {
+  // It replaces this run's first copy: written over, not emptied first.
+  return LineFile(
+      OutputFile::Create(path, OnForcedEnd::kEmptyUntilClosed, EarlierBytes::kOverwritten),
+      "\xFF\xFE", false);
+}
 
-LineFile::LineFile(OutputFile file, const CodePage* ansi, std::string_view mark)
-    : file_(std::move(file)), ansi_(ansi) {
+LineFile::LineFile(OutputFile file, std::string_view mark, bool whole_at_close)
+    : file_(std::move(file)), whole_at_close_(whole_at_close) {
   buffer_.reserve(kWriteChunk + 4096);
   buffer_ += mark;
 }
 
 void LineFile::WriteText(std::u16string_view text) {
-  if (ansi_ != nullptr) {
-    ansi_->EncodeAppend(text, buffer_);
-  } else if constexpr (std::endian::native == std::endian::little) {
+  if constexpr (std::endian::native == std::endian::little) {
     // UTF-16LE is the text's own bytes: what is gathered goes first, then the
     // text in one write.
     Flush();
     file_.Write(std::string_view(reinterpret_cast<const char*>(text.data()), text.size() * 2));
-    return;
   } else {
-    AppendUtf16Le(text, buffer_);
+    for (char16_t c : text) {
+      buffer_ += static_cast<char>(c & 0xFF);
+      buffer_ += static_cast<char>(c >> 8);
+    }
+    if (buffer_.size() >= kWriteChunk) Flush();
   }
-  if (buffer_.size() >= kWriteChunk && !whole_at_close_) Flush();
 }
 
 void LineFile::Close() {

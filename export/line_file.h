@@ -1,43 +1,38 @@
 #pragma once
 
-#include <bit>
-#include <cstring>
 #include <string>
 #include <string_view>
 
 #include "platform/file.h"
-#include "text/code_page.h"
 
 /// A new label file of lines, each followed by CR LF, gathered into large
 /// writes: in the ANSI code page (the first copy), or as UTF-16LE after a
 /// byte-order mark (the saved file). The file is held from its creation to its
 /// end, so that a run writing the same file at the same time never mixes its
 /// lines into it. A forced end of the process empties the first copy, and the
-/// saved file until it is closed whole. `ansi` must outlive it.
+/// saved file until it is closed whole.
 class LineFile {
  public:
   /// The first copy at `path`, created as OutputFile::Create does. Without a
   /// path it goes to standard output, all of it at the close: what was
   /// written there cannot be emptied again, so a failed export leaves nothing
   /// there.
-  LineFile(const std::u16string& path, const CodePage& ansi);
-  /// The saved file at `path`, created as OutputFile::Create does.
-  explicit LineFile(const std::u16string& path);
+  static LineFile FirstCopy(const std::u16string& path);
+  /// The saved file at `path`, created as OutputFile::Create does with its
+  /// earlier bytes (this run's first copy) overwritten, its byte-order mark
+  /// written.
+  static LineFile SavedFile(const std::u16string& path);
 
-  /// Appends a line and CR LF. Throws Failure "Stream write error" when a
-  /// write falls short. Inline, as what it calls, since it runs for every line.
-  void WriteLine(std::u16string_view line) {
-    if (ansi_ != nullptr) {
-      ansi_->EncodeAppend(line, buffer_);
-      buffer_ += "\r\n";
-    } else {
-      AppendUtf16Le(line, buffer_);
-      AppendUtf16Le(u"\r\n", buffer_);
-    }
+  /// Appends a line of the first copy, given as its bytes in the ANSI code
+  /// page, and CR LF. Throws Failure "Stream write error" when a write falls
+  /// short. Inline: it runs for every line.
+  void WriteEncodedLine(std::string_view bytes) {
+    buffer_ += bytes;
+    buffer_ += "\r\n";
     if (buffer_.size() >= kWriteChunk && !whole_at_close_) Flush();
   }
 
-  /// Appends text as it stands, its line ends included: for the saved file,
+  /// Appends text of the saved file as it stands, its line ends included,
   /// where a little-endian machine writes it straight from memory. Throws
   /// Failure "Stream write error".
   void WriteText(std::u16string_view text);
@@ -59,24 +54,10 @@ class LineFile {
   // cost milliseconds on an order of a thousand rows.
   static constexpr size_t kWriteChunk = 1 << 16;
 
-  LineFile(OutputFile file, const CodePage* ansi, std::string_view mark);
-  static void AppendUtf16Le(std::u16string_view text, std::string& bytes) {
-    const size_t start = bytes.size();
-    bytes.resize(start + text.size() * 2);
-    char* out = bytes.data() + start;
-    if constexpr (std::endian::native == std::endian::little) {
-      std::memcpy(out, text.data(), text.size() * 2);
-    } else {
-      for (char16_t c : text) {
-        *out++ = static_cast<char>(c & 0xFF);
-        *out++ = static_cast<char>(c >> 8);
-      }
-    }
-  }
+  LineFile(OutputFile file, std::string_view mark, bool whole_at_close);
   void Flush();
 
   OutputFile file_;
-  const CodePage* ansi_;  // null for UTF-16LE
   std::string buffer_;
-  bool whole_at_close_ = false;
+  bool whole_at_close_;
 };

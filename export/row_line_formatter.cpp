@@ -1,54 +1,83 @@
 #include "export/row_line_formatter.h"
 
+#include <cstring>
+
 #include "export/decimal_text.h"
 #include "export/value_formatting.h"
 
 namespace {
 
-// A text field's value with every ";" replaced by a space.
-void AppendWithoutSeparators(const RowSource& rows, int field, std::u16string& line) {
-  const size_t start = line.size();
-  rows.AppendString(field, line);
-  for (size_t i = start; i < line.size(); ++i) {
-    if (line[i] == u';') line[i] = u' ';
+// A ";" inside a text becomes a space.
+char16_t WithoutSeparator(char16_t unit) { return unit == u';' ? u' ' : unit; }
+
+// Copies `text` to `at` (which may be where it stands) without its
+// separators; returns the end. Eight units at a time through locals, which
+// overlap nothing, so that compilers can use vector instructions.
+char16_t* CopyWithoutSeparators(std::u16string_view text, char16_t* at) {
+  constexpr size_t kBlock = 8;
+  size_t i = 0;
+  for (; i + kBlock <= text.size(); i += kBlock) {
+    char16_t block[kBlock];
+    std::memcpy(block, text.data() + i, sizeof block);
+    for (char16_t& unit : block) unit = WithoutSeparator(unit);
+    std::memcpy(at + i, block, sizeof block);
   }
+  for (; i < text.size(); ++i) at[i] = WithoutSeparator(text[i]);
+  return at + text.size();
 }
 
 }  // namespace
 
-void RowLineFormatter::Format(const RowSource& rows, std::u16string& line) {
+void RowLineFormatter::Format(const RowSource& rows, LineText& line) {
   // Locals, which stay in registers across the row source's calls, where the
   // members would be loaded again after each.
   const LabelColumn* const columns = columns_.data();
   const size_t column_count = columns_.size();
   const FormatSettings& settings = settings_;
+  const LocaleDateTimeForm& date_time_form = date_time_form_;
+  std::u16string& text = text_;
   // The row's recoded values take the scratch file once, for all of them.
   CyrillicRecovery::Batch scratch_held(recovery_);
-  line.clear();
+  line.Clear();
   for (size_t c = 0; c < column_count; ++c) {
-    if (c > 0) line += u';';
+    if (c > 0) line.Append(u';');
     const int field = columns[c].source;
     switch (columns[c].kind) {
-      case EntryKind::kText:
-        AppendWithoutSeparators(rows, field, line);
+      case EntryKind::kText: {
+        text.clear();
+        rows.AppendString(field, text);
+        line.Append(text.size(), [&](char16_t* at) { return CopyWithoutSeparators(text, at); });
         break;
+      }
       case EntryKind::kRecodedText:
-        recoded_value_.clear();
-        AppendWithoutSeparators(rows, field, recoded_value_);
-        line += recovery_.Recode(recoded_value_);
+        text.clear();
+        rows.AppendString(field, text);
+        CopyWithoutSeparators(text, text.data());
+        line.Append(recovery_.Recode(text));
         break;
-      case EntryKind::kInteger:
-        AppendDecimal(line, rows.AsInteger(field));
+      case EntryKind::kInteger: {
+        const int32_t value = rows.AsInteger(field);
+        line.Append(MostDecimalUnits(), [&](char16_t* at) { return WriteDecimal(at, value); });
         break;
-      case EntryKind::kNumber:
-        AppendCurrencyToDotStr(line, rows.AsCurrency(field), settings);
+      }
+      case EntryKind::kNumber: {
+        const CurrencyValue value = rows.AsCurrency(field);
+        line.Append(kMostCurrencyUnits,
+                    [&](char16_t* at) { return WriteCurrencyToDotStr(at, value, settings); });
         break;
-      case EntryKind::kDate:
-        AppendDateToDottedStr(line, u".", rows.AsDateTime(field));
+      }
+      case EntryKind::kDate: {
+        const DateTimeValue value = rows.AsDateTime(field);
+        line.Append(MostDottedDateUnits(u"."),
+                    [&](char16_t* at) { return WriteDateToDottedStr(at, u".", value); });
         break;
-      case EntryKind::kDateTime:
-        AppendDateTimeToLocaleStr(line, rows.AsDateTime(field), settings);
+      }
+      case EntryKind::kDateTime: {
+        const DateTimeValue value = rows.AsDateTime(field);
+        line.Append(date_time_form.MostUnits(),
+                    [&](char16_t* at) { return date_time_form.Write(at, value); });
         break;
+      }
       case EntryKind::kEmpty:
         break;
     }

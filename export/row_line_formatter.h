@@ -7,6 +7,8 @@
 #include "db/row_source.h"
 #include "export/cyrillic_recovery.h"
 #include "export/label_column.h"
+#include "export/line_text.h"
+#include "export/value_formatting.h"
 #include "platform/format_settings.h"
 
 /// Makes the label file's line of a row: each column's entry in the form its
@@ -18,15 +20,19 @@ class RowLineFormatter {
  public:
   RowLineFormatter(std::vector<LabelColumn> columns, const FormatSettings& settings,
                    CyrillicRecovery& recovery)
-      : columns_(std::move(columns)), settings_(settings), recovery_(recovery) {}
+      : columns_(std::move(columns)),
+        settings_(settings),
+        date_time_form_(settings),
+        recovery_(recovery) {}
 
   /// Replaces `line` with the current row's line. Throws what the row
   /// source's value accessors and the recovery throw.
-  void Format(const RowSource& rows, std::u16string& line);
+  void Format(const RowSource& rows, LineText& line);
 
  private:
   const std::vector<LabelColumn> columns_;
   const FormatSettings& settings_;
+  const LocaleDateTimeForm date_time_form_;
   CyrillicRecovery& recovery_;
-  std::u16string recoded_value_;  // a marked field's text before its recovery
+  std::u16string text_;  // a text field's value, before its separators go
 };

@@ -1,10 +1,11 @@
 #include "export/value_formatting.h"
 
+#include <algorithm>
 #include <cmath>
 
+#include "export/append_in_room.h"
 #include "export/currency_quotient.h"
 #include "export/date_decoding.h"
-#include "export/date_time_pattern.h"
 #include "export/decimal_text.h"
 #include "export/general_number_form.h"
 
@@ -24,6 +25,13 @@ void AppendFloatToDotStr(std::u16string& out, double value, const FormatSettings
 
 void AppendCurrencyToDotStr(std::u16string& out, int64_t ten_thousandths,
                             const FormatSettings& settings) {
+  AppendInRoom(out, kMostCurrencyUnits, [&](char16_t* at) {
+    return WriteCurrencyToDotStr(at, ten_thousandths, settings);
+  });
+}
+
+char16_t* WriteCurrencyToDotStr(char16_t* at, int64_t ten_thousandths,
+                                const FormatSettings& settings) {
   // A count below 10^15 has at most 15 significant digits, and the double
   // nearest count / 10000 is within 1.2e-16 of it, relatively: both roundings
   // of the general form (to 18 digits, then to 15) give back the count's own
@@ -31,22 +39,22 @@ void AppendCurrencyToDotStr(std::u16string& out, int64_t ten_thousandths,
   // take the general form of that nearest double.
   constexpr int64_t kExactLimit = 1'000'000'000'000'000;
   if (ten_thousandths <= -kExactLimit || ten_thousandths >= kExactLimit) {
-    AppendFloatToDotStr(out, CurrencyQuotient(ten_thousandths), settings);
-    return;
+    const std::u16string form = FloatToDotStr(CurrencyQuotient(ten_thousandths), settings);
+    return std::copy(form.begin(), form.end(), at);
   }
-  if (ten_thousandths < 0) out += u'-';
   const uint64_t magnitude = ten_thousandths < 0 ? 0 - static_cast<uint64_t>(ten_thousandths)
                                                  : static_cast<uint64_t>(ten_thousandths);
-  AppendDecimal(out, static_cast<int64_t>(magnitude / 10000));
+  if (ten_thousandths < 0) *at++ = u'-';
+  at = WriteDecimal(at, static_cast<int64_t>(magnitude / 10000));
   uint64_t fraction = magnitude % 10000;
-  if (fraction == 0) return;
-  out += DotStrSeparator(settings);
+  if (fraction == 0) return at;
+  *at++ = DotStrSeparator(settings);
   int digits = 4;
   while (fraction % 10 == 0) {
     fraction /= 10;
     --digits;
   }
-  AppendDecimal(out, static_cast<int64_t>(fraction), digits);
+  return WriteDecimal(at, static_cast<int64_t>(fraction), digits);
 }
 
 std::u16string FloatToDotStr(double value, const FormatSettings& settings) {
@@ -58,17 +66,29 @@ std::u16string FloatToDotStr(double value, const FormatSettings& settings) {
 
 void AppendDateToDottedStr(std::u16string& out, std::u16string_view separator,
                            DateTimeValue date) {
+  AppendInRoom(out, MostDottedDateUnits(separator),
+               [&](char16_t* at) { return WriteDateToDottedStr(at, separator, date); });
+}
+
+char16_t* WriteDateToDottedStr(char16_t* at, std::u16string_view separator, DateTimeValue date) {
+  const auto put = [&](std::u16string_view text) {
+    at = std::copy(text.begin(), text.end(), at);
+  };
   if (date == 0 || std::isnan(date)) {
-    out.append(u"    ").append(separator).append(u"  ").append(separator).append(u"  ");
-    return;
+    put(u"    ");
+    put(separator);
+    put(u"  ");
+    put(separator);
+    put(u"  ");
+    return at;
   }
   // The same parts DecodeDatePart gives, decoded once.
   const DateTimeParts parts = DecodeDateTime(date);
-  AppendDecimal(out, parts.year);
-  out.append(separator);
-  AppendDecimal(out, parts.month, 2);
-  out.append(separator);
-  AppendDecimal(out, parts.day, 2);
+  at = WriteDecimal(at, parts.year);
+  put(separator);
+  at = WriteDecimal(at, parts.month, 2);
+  put(separator);
+  return WriteDecimal(at, parts.day, 2);
 }
 
 std::u16string DateToDottedStr(std::u16string_view separator, DateTimeValue date) {
@@ -77,10 +97,20 @@ std::u16string DateToDottedStr(std::u16string_view separator, DateTimeValue date
   return out;
 }
 
+// The pattern element "c" is exactly this form.
+LocaleDateTimeForm::LocaleDateTimeForm(const FormatSettings& settings) : pattern_(u"c", settings) {}
+
+void LocaleDateTimeForm::Append(std::u16string& out, DateTimeValue value) const {
+  pattern_.AppendTo(out, DecodeDateTime(value));
+}
+
+char16_t* LocaleDateTimeForm::Write(char16_t* at, DateTimeValue value) const {
+  return pattern_.WriteTo(at, DecodeDateTime(value));
+}
+
 void AppendDateTimeToLocaleStr(std::u16string& out, DateTimeValue value,
                                const FormatSettings& settings) {
-  // The pattern element "c" is exactly this form.
-  AppendDateTimePattern(out, u"c", DecodeDateTime(value), settings, false);
+  LocaleDateTimeForm(settings).Append(out, value);
 }
 
 std::u16string DateTimeToLocaleStr(DateTimeValue value, const FormatSettings& settings) {

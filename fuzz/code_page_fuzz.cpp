@@ -3,7 +3,9 @@
 // - decoding any bytes and encoding the text gives the bytes back;
 // - encoding any text gives one byte per unit, and decoding those bytes gives
 //   back every unit the page can represent (one that some byte decodes to);
-//   every other unit becomes "?".
+//   every other unit becomes "?"; the encoding says whether every unit was
+//   one the page can represent;
+// - each byte decodes and each unit encodes as the tables give it alone.
 #include <array>
 #include <string>
 
@@ -39,19 +41,26 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string bytes(reinterpret_cast<const char*>(data) + 1, size - 1);
   const std::u16string decoded = page.Decode(bytes);
   FUZZ_CHECK(decoded.size() == bytes.size());
+  for (size_t i = 0; i < bytes.size(); ++i) {
+    FUZZ_CHECK(decoded[i] == page.DecodeByte(static_cast<unsigned char>(bytes[i])));
+  }
   FUZZ_CHECK(page.Encode(decoded) == bytes);
 
   const std::u16string text = BytesAsUtf16Le(data + 1, size - 1);
-  const std::string encoded = page.Encode(text);
+  std::string encoded;
+  const bool held = page.EncodeAppend(text, encoded);
   FUZZ_CHECK(encoded.size() == text.size());
   const std::u16string back = page.Decode(encoded);
+  bool every_unit_representable = true;
   for (size_t i = 0; i < text.size(); ++i) {
+    FUZZ_CHECK(page.EncodeUnit(text[i]) == encoded[i]);
     if (representable[index][text[i]]) {
       FUZZ_CHECK(back[i] == text[i]);
-      FUZZ_CHECK(page.EncodeUnit(text[i]) == encoded[i]);
     } else {
       FUZZ_CHECK(encoded[i] == '?');
+      every_unit_representable = false;
     }
   }
+  FUZZ_CHECK(held == every_unit_representable);
   return 0;
 }

@@ -12,6 +12,8 @@ OutputFile::OutputFile(OutputFile&& other) noexcept
     : fd_(std::exchange(other.fd_, -1)),
       is_standard_output_(other.is_standard_output_),
       forced_end_(other.forced_end_),
+      earlier_(other.earlier_),
+      written_(other.written_),
       held_(std::exchange(other.held_, std::nullopt)) {}
 
 OutputFile& OutputFile::operator=(OutputFile&& other) noexcept {
@@ -20,6 +22,8 @@ OutputFile& OutputFile::operator=(OutputFile&& other) noexcept {
     fd_ = std::exchange(other.fd_, -1);
     is_standard_output_ = other.is_standard_output_;
     forced_end_ = other.forced_end_;
+    earlier_ = other.earlier_;
+    written_ = other.written_;
     held_ = std::exchange(other.held_, std::nullopt);
   }
   return *this;
@@ -52,6 +56,8 @@ bool OutputFile::Release() noexcept {
 
 void OutputFile::Close() {
   const bool was_open = IsOpen();
-  if (!Release()) throw Failure(u"Stream write error");
+  // What is left of the earlier bytes goes while the file is still held.
+  const bool cut = !was_open || earlier_ != EarlierBytes::kOverwritten || CutToWritten();
+  if (!Release() || !cut) throw Failure(u"Stream write error");
   if (was_open && forced_end_ == OnForcedEnd::kEmptyUntilClosed) SetForcedEndFile(u"");
 }

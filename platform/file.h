@@ -35,17 +35,31 @@ enum class OnForcedEnd {
   kEmptyUntilClosed,
 };
 
+/// What becomes of the bytes that a created file held before.
+enum class EarlierBytes {
+  /// Cut away once the file is held, before anything is written.
+  kEmptied,
+  /// Written over from the start, and cut away by Close() beyond the bytes
+  /// written: the file is never emptied on the way. ext4 starts writing back
+  /// a file that was emptied and written again as soon as it is closed, to
+  /// keep a replaced file whole, and emptying such a file again (the saved
+  /// label file replacing the first copy) waits for those writes, where
+  /// writing over its bytes does not.
+  kOverwritten,
+};
+
 /// Owns one file open for writing, held exclusively, from opening to Close(),
 /// Discard() or destruction.
 class OutputFile {
  public:
   /// Opens the file (created when missing), waits while another run holds it,
-  /// and empties it. Throws Failure "Cannot create file "<full path>". <system
+  /// and empties it unless its earlier bytes are to be overwritten. Throws Failure "Cannot create file "<full path>". <system
   /// error text>", with a text that says the file is in use when it is still
   /// held after the wait (or at once when this thread holds it already, which
   /// no wait could change), or the request's text when the process is asked
   /// to end meanwhile.
-  static OutputFile Create(const std::u16string& path, OnForcedEnd forced_end = OnForcedEnd::kKeep);
+  static OutputFile Create(const std::u16string& path, OnForcedEnd forced_end = OnForcedEnd::kKeep,
+                           EarlierBytes earlier = EarlierBytes::kEmptied);
 
   /// The process's standard output as a file to write, when the starting
   /// program gave it one (one closed at start counts as none, see
@@ -63,8 +77,9 @@ class OutputFile {
   /// Writes all bytes; throws Failure "Stream write error" when fewer are written.
   void Write(std::string_view bytes);
 
-  /// Closes the file; throws Failure "Stream write error" when the close fails.
-  /// A file of OnForcedEnd::kEmptyUntilClosed is then no longer emptied.
+  /// Cuts an overwritten file to the bytes written and closes it; throws
+  /// Failure "Stream write error" when either fails. A file of
+  /// OnForcedEnd::kEmptyUntilClosed is then no longer emptied.
   void Close();
 
   bool IsOpen() const { return fd_ != -1; }
@@ -75,10 +90,15 @@ class OutputFile {
   void Discard() noexcept;
 
  private:
-  OutputFile(int descriptor, bool is_standard_output, OnForcedEnd forced_end)
-      : fd_(descriptor), is_standard_output_(is_standard_output), forced_end_(forced_end) {}
+  OutputFile(int descriptor, bool is_standard_output, OnForcedEnd forced_end,
+             EarlierBytes earlier = EarlierBytes::kEmptied)
+      : fd_(descriptor),
+        is_standard_output_(is_standard_output),
+        forced_end_(forced_end),
+        earlier_(earlier) {}
   bool Release() noexcept;        // forgets the hold and the forced end's handle, then closes
   bool ReleaseHandle() noexcept;  // each system's close
+  bool CutToWritten() noexcept;   // each system's cut to `written_` bytes
   void RememberAsHeld() noexcept;  // once the file is held
   // What the forced end is told: the handle as soon as it is open, the path
   // once the file is held, each only when the file asks to be emptied.
@@ -88,6 +108,8 @@ class OutputFile {
   int fd_ = -1;  // a Windows handle as its 32-bit value on Windows
   bool is_standard_output_ = false;
   OnForcedEnd forced_end_ = OnForcedEnd::kKeep;
+  EarlierBytes earlier_ = EarlierBytes::kEmptied;
+  unsigned long long written_ = 0;  // bytes written since the creation
   std::optional<FileIdentity> held_;  // while counted as held by this thread
 };
 

@@ -113,19 +113,20 @@ std::u16string FullPath(const std::u16string& path) {
   return FromUtf8KeepingBytes(out);
 }
 
-OutputFile OutputFile::Create(const std::u16string& path, OnForcedEnd forced_end) {
+OutputFile OutputFile::Create(const std::u16string& path, OnForcedEnd forced_end,
+                              EarlierBytes earlier) {
   // Not O_TRUNC: the file is emptied only once it is held, so that a run
   // writing it meanwhile keeps its bytes whole.
   const int fd = OpenFile(ToUtf8KeepingBytes(path), O_WRONLY | O_CREAT);
   if (fd < 0) ThrowFileFailure(u"Cannot create file ", path, SystemErrorText(errno));
-  OutputFile file(fd, false, forced_end);
+  OutputFile file(fd, false, forced_end, earlier);
   // Known to the forced end from here on, which empties it only when it can
   // take the lock through it, that is once this run holds the file.
   file.TellForcedEndTheHandle();
   LockExclusively(fd, path);
   file.RememberAsHeld();
   // A device or a pipe has no length to cut (EINVAL), as O_TRUNC leaves it too.
-  if (!CutFile(fd, 0) && errno != EINVAL) {
+  if (earlier == EarlierBytes::kEmptied && !CutFile(fd, 0) && errno != EINVAL) {
     ThrowFileFailure(u"Cannot create file ", path, SystemErrorText(errno));
   }
   file.TellForcedEndThePath(path);
@@ -138,12 +139,18 @@ void OutputFile::Write(std::string_view bytes) {
     if (count < 0 && errno == EINTR) continue;
     if (count <= 0) throw Failure(u"Stream write error");
     bytes.remove_prefix(static_cast<size_t>(count));
+    written_ += static_cast<unsigned long long>(count);
   }
 }
 
 void OutputFile::Discard() noexcept {
   if (fd_ >= 0 && !is_standard_output_) CutFile(fd_, 0);
   Release();
+}
+
+bool OutputFile::CutToWritten() noexcept {
+  // As at the creation, a device or a pipe has no length to cut.
+  return CutFile(fd_, static_cast<long long>(written_)) || errno == EINVAL;
 }
 
 

@@ -80,10 +80,14 @@ std::u16string FullPath(const std::u16string& path) {
   }
 }
 
-OutputFile OutputFile::Create(const std::u16string& path, OnForcedEnd forced_end) {
+OutputFile OutputFile::Create(const std::u16string& path, OnForcedEnd forced_end,
+                              EarlierBytes earlier) {
   // CREATE_ALWAYS empties the file only once the handle has it alone, so it
-  // is held from the first moment the forced end knows it.
-  OutputFile file(HandleToInt(OpenUnshared(path, GENERIC_WRITE, CREATE_ALWAYS)), false, forced_end);
+  // is held from the first moment the forced end knows it; OPEN_ALWAYS keeps
+  // the bytes to be overwritten.
+  const DWORD disposition = earlier == EarlierBytes::kEmptied ? CREATE_ALWAYS : OPEN_ALWAYS;
+  OutputFile file(HandleToInt(OpenUnshared(path, GENERIC_WRITE, disposition)), false, forced_end,
+                  earlier);
   file.TellForcedEndTheHandle();
   file.RememberAsHeld();
   file.TellForcedEndThePath(path);
@@ -98,6 +102,7 @@ void OutputFile::Write(std::string_view bytes) {
       throw Failure(u"Stream write error");
     }
     bytes.remove_prefix(count);
+    written_ += count;
   }
 }
 
@@ -109,6 +114,18 @@ bool CutToEmpty(HANDLE handle) noexcept {
 void OutputFile::Discard() noexcept {
   if (fd_ != -1 && !is_standard_output_) CutToEmpty(IntToHandle(fd_));
   Release();
+}
+
+bool OutputFile::CutToWritten() noexcept {
+  const HANDLE handle = IntToHandle(fd_);
+  LARGE_INTEGER size{};
+  if (!GetFileSizeEx(handle, &size)) return false;
+  // Only a longer file is cut: SetEndOfFile at the file's own end is no cut,
+  // and wine makes one by writing a byte past it and cutting it again.
+  if (size.QuadPart <= static_cast<LONGLONG>(written_)) return true;
+  LARGE_INTEGER end{};
+  end.QuadPart = static_cast<LONGLONG>(written_);
+  return SetFilePointerEx(handle, end, nullptr, FILE_BEGIN) && SetEndOfFile(handle);
 }
 
 

@@ -1,10 +1,63 @@
 #include "text/code_page.h"
 
+#include <cstdint>
+#include <cstring>
 #include <map>
 #include <mutex>
 
 #include "text/code_page_tables.h"
 #include "text/failure.h"
+
+namespace {
+
+// Text is converted in blocks of this many units: a block of ASCII alone is
+// copied as it stands, any other block unit by unit through the tables. On
+// the lines of a label file 16 ran faster than 8 or 32.
+constexpr size_t kBlock = 16;
+
+// Whether a block is ASCII alone: one test of its bits, read as words, where
+// each byte or each 16-bit group is one unit whatever the byte order.
+bool IsAsciiBlock(const unsigned char* bytes) {
+  uint64_t words[2];
+  std::memcpy(words, bytes, sizeof words);
+  return ((words[0] | words[1]) & 0x8080'8080'8080'8080) == 0;
+}
+
+bool IsAsciiBlock(const char16_t* units) {
+  uint64_t words[4];
+  std::memcpy(words, units, sizeof words);
+  return ((words[0] | words[1] | words[2] | words[3]) & 0xFF80'FF80'FF80'FF80) == 0;
+}
+
+// Converts `count` units from `source` to `dest`: the blocks of ASCII as they
+// stand when the page keeps ASCII as it is, every other unit through
+// convert(from, to), which tells whether it was held; so tells the result of
+// all the units.
+template <class From, class To, class Convert>
+bool ConvertInBlocks(const From* source, To* dest, size_t count, bool ascii_as_is,
+                     Convert convert) {
+  bool held = true;
+  size_t i = 0;
+  if (ascii_as_is) {
+    for (; i + kBlock <= count; i += kBlock) {
+      if (IsAsciiBlock(source + i)) {
+        // Through locals, which overlap nothing, so that compilers can copy
+        // the block with vector instructions.
+        From in[kBlock];
+        std::memcpy(in, source + i, sizeof in);
+        To out[kBlock];
+        for (size_t k = 0; k < kBlock; ++k) out[k] = static_cast<To>(in[k]);
+        std::memcpy(dest + i, out, sizeof out);
+      } else {
+        for (size_t k = i; k < i + kBlock; ++k) held &= convert(source[k], dest[k]);
+      }
+    }
+  }
+  for (; i < count; ++i) held &= convert(source[i], dest[i]);
+  return held;
+}
+
+}  // namespace
 
 CodePage::CodePage(int number, const std::array<char16_t, 256>& to_unicode)
     : number_(number), to_unicode_(to_unicode), from_unicode_(65536, '?') {
@@ -12,6 +65,8 @@ CodePage::CodePage(int number, const std::array<char16_t, 256>& to_unicode)
   for (unsigned byte = 0; byte < 256; ++byte) {
     from_unicode_[to_unicode_[byte]] = static_cast<unsigned char>(byte);
   }
+  ascii_as_is_ = true;
+  for (unsigned byte = 0; byte < 0x80; ++byte) ascii_as_is_ &= to_unicode_[byte] == byte;
 }
 
 const CodePage& CodePage::ForNumber(int number) {
@@ -34,8 +89,17 @@ std::u16string CodePage::Decode(std::string_view bytes) const {
 void CodePage::DecodeAppend(std::string_view bytes, std::u16string& out) const {
   const size_t start = out.size();
   out.resize(start + bytes.size());
-  char16_t* dest = out.data() + start;
-  for (char byte : bytes) *dest++ = to_unicode_[static_cast<unsigned char>(byte)];
+  DecodeTo(bytes, out.data() + start);
+}
+
+void CodePage::DecodeTo(std::string_view bytes, char16_t* dest) const {
+  const char16_t* to_unicode = to_unicode_.data();
+  // Every byte decodes.
+  ConvertInBlocks(reinterpret_cast<const unsigned char*>(bytes.data()), dest, bytes.size(),
+                  ascii_as_is_, [to_unicode](unsigned char byte, char16_t& unit) {
+                    unit = to_unicode[byte];
+                    return true;
+                  });
 }
 
 std::string CodePage::Encode(std::u16string_view text) const {
@@ -44,12 +108,17 @@ std::string CodePage::Encode(std::u16string_view text) const {
   return out;
 }
 
-void CodePage::EncodeAppend(std::u16string_view text, std::string& out) const {
+bool CodePage::EncodeAppend(std::u16string_view text, std::string& out) const {
   const size_t start = out.size();
   out.resize(start + text.size());
-  char* dest = out.data() + start;
-  // A local pointer: stores through char* may alias anything, so the
-  // vector's own would be read again for every unit.
-  const unsigned char* table = from_unicode_.data();
-  for (char16_t unit : text) *dest++ = static_cast<char>(table[unit]);
+  // Local pointers: stores through char* may alias anything, so the members
+  // would be read again for every unit.
+  auto* dest = reinterpret_cast<unsigned char*>(out.data() + start);
+  const unsigned char* from_unicode = from_unicode_.data();
+  const char16_t* to_unicode = to_unicode_.data();
+  return ConvertInBlocks(text.data(), dest, text.size(), ascii_as_is_,
+                         [from_unicode, to_unicode](char16_t unit, unsigned char& byte) {
+                           byte = from_unicode[unit];
+                           return to_unicode[byte] == unit;
+                         });
 }

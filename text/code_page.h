@@ -21,11 +21,14 @@ class CodePage {
   std::u16string Decode(std::string_view bytes) const;
   /// Appends the decoded bytes to out.
   void DecodeAppend(std::string_view bytes, std::u16string& out) const;
+  /// Writes the decoded bytes from `out`, which has room for one unit a byte.
+  void DecodeTo(std::string_view bytes, char16_t* out) const;
 
   /// One byte per code unit; a character the page lacks becomes "?".
   std::string Encode(std::u16string_view text) const;
-  /// Appends the encoded text to out.
-  void EncodeAppend(std::u16string_view text, std::string& out) const;
+  /// Appends the encoded text to out. Returns whether the page holds every
+  /// unit of it, so that the bytes decode back to the text.
+  bool EncodeAppend(std::u16string_view text, std::string& out) const;
   /// The byte of one code unit, "?" for a character the page lacks.
   char EncodeUnit(char16_t unit) const { return static_cast<char>(from_unicode_[unit]); }
 
@@ -38,6 +41,9 @@ class CodePage {
  private:
   int number_;
   std::array<char16_t, 256> to_unicode_;
+  // Whether bytes 00 to 7F decode to U+0000 to U+007F, as in every supported
+  // page: runs of ASCII then pass without the tables.
+  bool ascii_as_is_ = false;
   // 65536 entries, one per code unit, built once: encoding runs for every value
   // of an export, so it must be a plain lookup.
   std::vector<unsigned char> from_unicode_;

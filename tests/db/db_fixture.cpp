@@ -83,6 +83,16 @@ insert into ROUNDING values (3, -2.5, -2.50, -2.500000, '12 ');
 insert into ROUNDING values (4, 0.03125, 2.51, 0.000150, null);
 insert into ROUNDING values (5, 0.09375, -3.50, 0.000050, '-0x10');
 
+-- Each column's last values inside the ten-thousandths of a currency, and
+-- one past them; NUMERIC(18,4) holds ten-thousandths already.
+create table SCALE_LIMITS (ID integer, I bigint, N1 numeric(18,1), N4 numeric(18,4));
+insert into SCALE_LIMITS values (1, 922337203685477, 922337203685477.5,
+  922337203685477.5807);
+insert into SCALE_LIMITS values (2, -922337203685477, -922337203685477.5,
+  -922337203685477.5808);
+insert into SCALE_LIMITS values (3, 922337203685478, 922337203685477.6, 0);
+insert into SCALE_LIMITS values (4, -922337203685478, -922337203685477.6, 0);
+
 create table DATES (ID integer, TS timestamp, D date);
 insert into DATES values (1, '1899-12-29 06:00:00', '1899-12-29');
 insert into DATES values (2, '1899-12-30 12:00:00', '1899-12-30');

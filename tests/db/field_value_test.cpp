@@ -115,6 +115,36 @@ TEST_F(QueryTest, RoundingTiesToEven) {
   EXPECT_TRUE(q().Eof());
 }
 
+// A scaled integer becomes ten-thousandths up to the ends of int64_t, and
+// beyond them fails as "BCD overflow".
+TEST_F(QueryTest, CurrencyFormUpToTheEndsOfItsRange) {
+  Open(u"SCALE_LIMITS");
+  const std::u16string kOverflow = u"BCD overflow";
+  const struct {
+    std::u16string i, n1, n4;  // the ten-thousandths, or the error text
+  } rows[] = {
+      {u"9223372036854770000", u"9223372036854775000", u"9223372036854775807"},
+      {u"-9223372036854770000", u"-9223372036854775000", u"-9223372036854775808"},
+      {kOverflow, kOverflow, u"0"},
+      {kOverflow, kOverflow, u"0"},
+  };
+  const auto currency = [&](const char16_t* name) {
+    try {
+      return FromUtf8(std::to_string(q().AsCurrency(F(name))));
+    } catch (const ConversionError& error) {
+      return error.Message();
+    }
+  };
+  for (const auto& row : rows) {
+    ASSERT_FALSE(q().Eof());
+    SCOPED_TRACE("ID " + std::to_string(q().AsInteger(F(u"ID"))));
+    EXPECT_EQ(currency(u"I"), row.i);
+    EXPECT_EQ(currency(u"N1"), row.n1);
+    EXPECT_EQ(currency(u"N4"), row.n4);
+    q().Next();
+  }
+  EXPECT_TRUE(q().Eof());
+}
 
 TEST_F(QueryTest, DateTimesBeforeAndAfterDayZero) {
   Open(u"DATES");

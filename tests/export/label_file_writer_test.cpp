@@ -26,10 +26,10 @@ class RecordingProgress : public ExportProgress {
   int checks = 0;
 };
 
-// The line buffer's text form: its chunks joined.
+// The line buffer's text form: its pieces joined.
 std::u16string Text(const LineBuffer& buffer) {
   std::u16string text;
-  for (const std::u16string& chunk : buffer.Chunks()) text += chunk;
+  buffer.ForEachText([&](std::u16string_view piece) { text += piece; });
   return text;
 }
 
@@ -134,6 +134,29 @@ TEST_F(LabelFileWriterTest, LineBreaksAndNulInsideTextsAreKept) {
   SaveLabelFile(memo1_, dest);
   EXPECT_EQ(ReadFileBytes(dir_.File("out.csv")),
             "\xFF\xFE" + Utf16Le(u"ILE_ETYK;OPIS\r\n1;a\r\nb\0c\r\n1;d\r\n"s));
+}
+
+// A ";" anywhere in a text, plain or recoded, of any length around the eight
+// units the formatter takes at a time, becomes a space; nothing else changes.
+TEST_F(LabelFileWriterTest, SeparatorsAnywhereInsideTextsBecomeSpaces) {
+  std::vector<std::vector<Cell>> data;
+  std::u16string expected = u"ILE_ETYK;OPIS;OPIS_1R\r\n";
+  for (size_t length = 1; length <= 20; ++length) {
+    for (size_t place = 0; place < length; ++place) {
+      std::u16string text;
+      for (size_t i = 0; i < length; ++i) text += static_cast<char16_t>(u'a' + i);
+      text[place] = u';';
+      data.push_back({int64_t{1}, text, text});
+      std::u16string spaced = text;
+      spaced[place] = u' ';
+      expected += u"1;" + spaced + u";" + spaced + u"\r\n";
+    }
+  }
+  MemoryRowSource rows({F(u"ILE_ETYK", FieldType::ftInteger), F(u"OPIS", FieldType::ftWideString),
+                        F(u"OPIS_1R", FieldType::ftWideString)},
+                       std::move(data));
+  Export(rows, Path("out.csv"));
+  EXPECT_EQ(Text(memo1_), expected);
 }
 
 TEST_F(LabelFileWriterTest, FilesLargerThanTheWriteBufferAreWrittenWhole) {

@@ -269,6 +269,34 @@ TEST(DateTimeToLocaleStr, DefaultSettings) {
   EXPECT_EQ(DateTimeToLocaleStr(At(k15March2024, 0, 30, 0), settings), u"3/15/24 12:30:00 am");
 }
 
+// The patterns are read once and the form written for value after value: what
+// one value leaves out (the time at midnight) or picks (am or pm) never
+// carries over to the next.
+TEST(LocaleDateTimeForm, OneFormForValueAfterValue) {
+  FormatSettings settings;
+  settings.ShortDateFormat = u"dd.MM.yyyy";
+  settings.LongTimeFormat = u"h:nn:ss ampm 'h'";
+  settings.TimeAMString = u"rano";
+  settings.TimePMString = u"wiecz";
+  const LocaleDateTimeForm form(settings);
+  const struct {
+    DateTimeValue value;
+    const char* text;
+  } cases[] = {
+      {At(k15March2024, 20, 5, 9), "15.03.2024 8:05:09 wiecz h"},
+      {k15March2024, "15.03.2024"},
+      {At(k15March2024, 0, 0, 1), "15.03.2024 12:00:01 rano h"},
+      {At(k15March2024, 0, 0, 0, 999), "15.03.2024"},
+      {At(k15March2024, 12, 0, 0), "15.03.2024 12:00:00 wiecz h"},
+      {0, "30.12.1899"},
+  };
+  for (const auto& c : cases) {
+    std::u16string out = u"x;";
+    form.Append(out, c.value);
+    EXPECT_EQ(out, u"x;" + FromUtf8(c.text)) << c.text;
+  }
+}
+
 TEST(DateTimeToLocaleStr, ReferencesInsideTheLocalePatternsExpandToNothing) {
   FormatSettings settings;
   settings.ShortDateFormat = u"d|ddddd|dddddd|t|tt|c|";

@@ -43,6 +43,49 @@ TEST(OutputFile, CreateEmptiesAndDiscardLeavesNothing) {
   EXPECT_EQ(ReadFileBytes(dir.File("out.bin")), "");
 }
 
+// A file whose earlier bytes are overwritten holds exactly the bytes written
+// once closed, whether it was longer or shorter before, and is still emptied
+// by Discard.
+TEST(OutputFile, OverwrittenFileHoldsOnlyTheBytesWritten) {
+  TempDir dir;
+  const std::u16string path = U(dir.File("out.bin"));
+  const auto create = [&] {
+    return OutputFile::Create(path, OnForcedEnd::kKeep, EarlierBytes::kOverwritten);
+  };
+  WriteFileBytes(dir.File("out.bin"), "a longer text that was there before");
+  {
+    OutputFile file = create();
+    file.Write("new ");
+    file.Write("bytes");
+    OutputFile moved = std::move(file);
+    moved.Write("!");
+    moved.Close();
+  }
+  EXPECT_EQ(ReadFileBytes(dir.File("out.bin")), "new bytes!");
+  {
+    OutputFile file = create();
+    file.Write("and now the file grows longer than before");
+    file.Close();
+  }
+  EXPECT_EQ(ReadFileBytes(dir.File("out.bin")), "and now the file grows longer than before");
+  create().Close();
+  EXPECT_EQ(ReadFileBytes(dir.File("out.bin")), "");
+  {
+    WriteFileBytes(dir.File("out.bin"), "kept until the discard");
+    OutputFile file = create();
+    file.Write("given up");
+    file.Discard();
+  }
+  EXPECT_EQ(ReadFileBytes(dir.File("out.bin")), "");
+  {
+    OutputFile file = OutputFile::Create(U(dir.File("new.bin")), OnForcedEnd::kKeep,
+                                         EarlierBytes::kOverwritten);
+    file.Write("a file made new");
+    file.Close();
+  }
+  EXPECT_EQ(ReadFileBytes(dir.File("new.bin")), "a file made new");
+}
+
 TEST(OutputFile, MovedOwnerKeepsTheFile) {
   TempDir dir;
   OutputFile first = OutputFile::Create(U(dir.File("m.txt")));

@@ -46,6 +46,46 @@ TEST(CodePage, MissingCharacterBecomesQuestionMark) {
   EXPECT_EQ(CodePage::ForNumber(1252).EncodeUnit(u'\uFFFF'), '?');
 }
 
+// Runs of ASCII pass in blocks without the tables: at every length around the
+// block size, and with a unit outside ASCII at each place (one the page holds,
+// one it lacks, and the units on either side of 7F), the text is what the
+// tables give one unit at a time, and the encoding tells whether the page
+// holds every unit.
+TEST(CodePage, AsciiBlocksGiveWhatTheTablesGive) {
+  for (int number : kPages) {
+    SCOPED_TRACE(number);
+    const CodePage& page = CodePage::ForNumber(number);
+    const char16_t held_letter = page.DecodeByte(0xC8);
+    for (const char16_t odd : {held_letter, u'\uFFFD', u'\u007F', u'\u0080', u'?'}) {
+      for (size_t length = 0; length <= 40; ++length) {
+        for (size_t place = 0; place <= length; ++place) {
+          std::u16string text;
+          std::string bytes;
+          for (size_t i = 0; i < length; ++i) {
+            text += i == place ? odd : static_cast<char16_t>(u'0' + i % 64);
+            bytes += i == place ? '\xC8' : static_cast<char>('0' + i % 64);
+          }
+          std::string expected_bytes = "x";
+          bool all_held = true;
+          for (char16_t unit : text) {
+            expected_bytes += page.EncodeUnit(unit);
+            all_held &= page.DecodeByte(static_cast<unsigned char>(page.EncodeUnit(unit))) == unit;
+          }
+          std::string encoded = "x";
+          EXPECT_EQ(page.EncodeAppend(text, encoded), all_held) << length << " " << place;
+          EXPECT_EQ(encoded, expected_bytes) << length << " " << place;
+
+          std::u16string expected_text = u"y";
+          for (char byte : bytes) expected_text += page.DecodeByte(static_cast<unsigned char>(byte));
+          std::u16string decoded = u"y";
+          page.DecodeAppend(bytes, decoded);
+          EXPECT_EQ(decoded, expected_text) << length << " " << place;
+        }
+      }
+    }
+  }
+}
+
 TEST(CodePage, UnsupportedNumberFails) {
   for (int number : {0, 437, 1249, 1259, 65001, 932}) {
     try {
