@@ -11,25 +11,52 @@ CyrillicRecovery::CyrillicRecovery(std::u16string scratch_path, const CodePage& 
       windows1251_(CodePage::ForNumber(1251)),
       memo2_(memo2) {}
 
-const std::u16string& CyrillicRecovery::Recode(std::u16string_view value) {
-  // memo2's text and the byte buffer are refilled, not replaced, so that a value
-  // allocates only when it is longer than every one before it.
-  memo2_.text.assign(value);
-  NormaliseLineBreaksInPlace(memo2_.text);
-  bytes_.clear();
-  ansi_.EncodeAppend(memo2_.text, bytes_);
+void CyrillicRecovery::Encode(std::u16string& value, std::string& bytes) const {
+  NormaliseLineBreaksInPlace(value);
+  bytes.resize(value.size());
+  ansi_.EncodeTo(value, bytes.data());
+}
 
+void CyrillicRecovery::Decode(const std::string& bytes, const std::string& stored,
+                              std::u16string& value) const {
+  // Windows-1251 has no byte-order mark, so nothing is skipped at the start.
+  value.clear();
+  windows1251_.DecodeAppend(stored, value);
+  // Bytes read back as written hold the line breaks normalised before, and
+  // Windows-1251 decodes CR and LF from 0D and 0A alone: the second
+  // normalisation changes nothing then, so only other bytes go through it.
+  if (stored != bytes) NormaliseLineBreaksInPlace(value);
+}
+
+const std::u16string& CyrillicRecovery::Recode(std::u16string_view value) {
+  // memo2's text and the byte buffers are refilled, not replaced, so that a
+  // value allocates only when it is longer than every one before it.
+  memo2_.text.assign(value);
+  Encode(memo2_.text, bytes_);
   // Rewritten in place and cut to length, not emptied first: the same bytes
   // end up in the file, without a writeback of the file system on every value.
   scratch_.Cycle(bytes_, stored_);
-  // Windows-1251 has no byte-order mark, so nothing is skipped at the start.
-  memo2_.text.clear();
-  windows1251_.DecodeAppend(stored_, memo2_.text);
-  // Bytes read back as written hold the line breaks normalised above, and
-  // Windows-1251 decodes CR and LF from 0D and 0A alone: the second
-  // normalisation changes nothing then, so only other bytes go through it.
-  if (stored_ != bytes_) NormaliseLineBreaksInPlace(memo2_.text);
+  Decode(bytes_, stored_, memo2_.text);
   return memo2_.text;
+}
+
+void CyrillicRecovery::RecodeRow(std::span<std::u16string> values) {
+  if (values.empty()) return;
+  if (row_bytes_.size() < values.size()) {
+    row_bytes_.resize(values.size());
+    row_stored_.resize(values.size());
+  }
+  for (size_t i = 0; i < values.size(); ++i) Encode(values[i], row_bytes_[i]);
+  scratch_.KeepHeld();
+  try {
+    for (size_t i = 0; i < values.size(); ++i) scratch_.Cycle(row_bytes_[i], row_stored_[i]);
+  } catch (...) {
+    scratch_.Abandon();
+    throw;
+  }
+  scratch_.LetGo();
+  for (size_t i = 0; i < values.size(); ++i) Decode(row_bytes_[i], row_stored_[i], values[i]);
+  memo2_.text = values.back();
 }
 
 const std::u16string& RecodeCyrillic(std::u16string_view value, const std::u16string& scratch_path,

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/scratch_file.h"
 #include "text/code_page.h"
@@ -29,38 +31,28 @@ class CyrillicRecovery {
   /// file is held by another run.
   const std::u16string& Recode(std::u16string_view value);
 
-  /// From its start to End the scratch file stays held from one value to the
-  /// next (ScratchFile::KeepHeld): the values of one row take the file once.
-  /// Ended without End, by a failure, it lets the file go as it stands.
-  class Batch {
-   public:
-    explicit Batch(CyrillicRecovery& recovery) : scratch_(recovery.scratch_) {
-      scratch_.KeepHeld();
-    }
-    ~Batch() {
-      if (!ended_) scratch_.Abandon();
-    }
-    Batch(const Batch&) = delete;
-    Batch& operator=(const Batch&) = delete;
-
-    /// Lets the file go, cut to the last value; throws as ScratchFile::LetGo.
-    void End() {
-      ended_ = true;
-      scratch_.LetGo();
-    }
-
-   private:
-    ScratchFile& scratch_;
-    bool ended_ = false;
-  };
+  /// Recovers each of a row's values in place, as Recode does one, but with
+  /// the scratch file held once for all of them, from the first value's write
+  /// to the last one's read-back (ScratchFile::KeepHeld): another run waits
+  /// for the row's system calls alone. memo2 holds the last value's text.
+  /// Throws as Recode; the file is let go all the same.
+  void RecodeRow(std::span<std::u16string> values);
 
  private:
+  // Normalises a value's line breaks and encodes it, as the scratch file is
+  // to hold it.
+  void Encode(std::u16string& value, std::string& bytes) const;
+  // Decodes what the scratch file gave back into `value`.
+  void Decode(const std::string& bytes, const std::string& stored, std::u16string& value) const;
+
   ScratchFile scratch_;
   const CodePage& ansi_;
   const CodePage& windows1251_;
   TextBuffer& memo2_;
+
   std::string bytes_;   // the encoded value
   std::string stored_;  // what the scratch file gave back
+  std::vector<std::string> row_bytes_, row_stored_;  // the same for each value of a row
 };
 
 /// One recovery on its own, as CyrillicRecovery::Recode.

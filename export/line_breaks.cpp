@@ -12,26 +12,33 @@ bool IsCrLf(const std::u16string& text, size_t i) {
 
 bool IsBreak(char16_t c) { return c == u'\r' || c == u'\n'; }
 
-// True when one of the four 16-bit units in `word` is `unit`: the lane where
-// word ^ unit is zero borrows into its top bit (the usual has-zero test).
-bool HasUnit(uint64_t word, uint64_t unit) {
-  constexpr uint64_t kOnes = 0x0001000100010001u;
+// True when one of the four 16-bit units in `word` is below 0x0E, as CR
+// (0x0D) and LF (0x0A) are: the lane that the subtraction takes below zero
+// borrows into its top bit, where the unit's own top bit is clear (the usual
+// has-less test). Control characters below 0x0E are rare in texts, so a hit
+// is nearly always a break.
+bool HasUnitBelowShiftOut(uint64_t word) {
+  constexpr uint64_t kShiftOuts = 0x000E000E000E000Eu;
   constexpr uint64_t kTops = 0x8000800080008000u;
-  const uint64_t lanes = word ^ (unit * kOnes);
-  return ((lanes - kOnes) & ~lanes & kTops) != 0;
+  return ((word - kShiftOuts) & ~word & kTops) != 0;
 }
 
 // The first CR or LF at or after `from`. Most texts hold none, so they are
-// looked through four units at a time; find_first_of, which tries each unit
-// against the set, costs several times more on every recoded value.
+// looked through eight units at a time, and a block with a unit below 0x0E
+// unit by unit; find_first_of, which tries each unit against the set, costs
+// several times more on every recoded value.
 size_t FindBreak(const std::u16string& text, size_t from) {
   const char16_t* data = text.data();
   const size_t size = text.size();
   size_t i = from;
-  for (; i + 4 <= size; i += 4) {
-    uint64_t word;
-    std::memcpy(&word, data + i, sizeof word);
-    if (HasUnit(word, u'\r') || HasUnit(word, u'\n')) break;
+  for (; i + 8 <= size; i += 8) {
+    uint64_t words[2];
+    std::memcpy(words, data + i, sizeof words);
+    if (HasUnitBelowShiftOut(words[0]) || HasUnitBelowShiftOut(words[1])) {
+      for (size_t k = i; k < i + 8; ++k) {
+        if (IsBreak(data[k])) return k;
+      }
+    }
   }
   for (; i < size; ++i) {
     if (IsBreak(data[i])) return i;

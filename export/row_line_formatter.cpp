@@ -36,8 +36,21 @@ void RowLineFormatter::Format(const RowSource& rows, LineText& line) {
   const FormatSettings& settings = settings_;
   const LocaleDateTimeForm& date_time_form = date_time_form_;
   std::u16string& text = text_;
-  // The row's recoded values take the scratch file once, for all of them.
-  CyrillicRecovery::Batch scratch_held(recovery_);
+  // The row's recoded values first, all of them through one hold of the
+  // scratch file: another run waits for their system calls alone, not for
+  // the rest of the line.
+  if (recoded_columns_ > 0) {
+    size_t k = 0;
+    for (size_t c = 0; c < column_count; ++c) {
+      if (columns[c].kind != EntryKind::kRecodedText) continue;
+      std::u16string& value = recoded_[k++];
+      value.clear();
+      rows.AppendString(columns[c].source, value);
+      CopyWithoutSeparators(value, value.data());
+    }
+    recovery_.RecodeRow(recoded_);
+  }
+  size_t recoded = 0;
   line.Clear();
   for (size_t c = 0; c < column_count; ++c) {
     if (c > 0) line.Append(u';');
@@ -50,10 +63,7 @@ void RowLineFormatter::Format(const RowSource& rows, LineText& line) {
         break;
       }
       case EntryKind::kRecodedText:
-        text.clear();
-        rows.AppendString(field, text);
-        CopyWithoutSeparators(text, text.data());
-        line.Append(recovery_.Recode(text));
+        line.Append(recoded_[recoded++]);
         break;
       case EntryKind::kInteger: {
         const int32_t value = rows.AsInteger(field);
@@ -82,5 +92,4 @@ void RowLineFormatter::Format(const RowSource& rows, LineText& line) {
         break;
     }
   }
-  scratch_held.End();
 }

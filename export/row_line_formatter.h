@@ -23,7 +23,12 @@ class RowLineFormatter {
       : columns_(std::move(columns)),
         settings_(settings),
         date_time_form_(settings),
-        recovery_(recovery) {}
+        recovery_(recovery) {
+    for (const LabelColumn& column : columns_) {
+      recoded_columns_ += column.kind == EntryKind::kRecodedText ? 1 : 0;
+    }
+    recoded_.resize(recoded_columns_);
+  }
 
   /// Replaces `line` with the current row's line. Throws what the row
   /// source's value accessors and the recovery throw.
@@ -34,5 +39,7 @@ class RowLineFormatter {
   const FormatSettings& settings_;
   const LocaleDateTimeForm date_time_form_;
   CyrillicRecovery& recovery_;
+  size_t recoded_columns_ = 0;
   std::u16string text_;  // a text field's value, before its separators go
+  std::vector<std::u16string> recoded_;  // the row's recoded values, in column order
 };

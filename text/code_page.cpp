@@ -108,6 +108,16 @@ std::string CodePage::Encode(std::u16string_view text) const {
   return out;
 }
 
+void CodePage::EncodeTo(std::u16string_view text, char* out) const {
+  auto* dest = reinterpret_cast<unsigned char*>(out);
+  const unsigned char* from_unicode = from_unicode_.data();
+  ConvertInBlocks(text.data(), dest, text.size(), ascii_as_is_,
+                  [from_unicode](char16_t unit, unsigned char& byte) {
+                    byte = from_unicode[unit];
+                    return true;
+                  });
+}
+
 bool CodePage::EncodeAppend(std::u16string_view text, std::string& out) const {
   const size_t start = out.size();
   out.resize(start + text.size());

@@ -29,6 +29,9 @@ class CodePage {
   /// Appends the encoded text to out. Returns whether the page holds every
   /// unit of it, so that the bytes decode back to the text.
   bool EncodeAppend(std::u16string_view text, std::string& out) const;
+  /// Writes the encoded text from `out`, which has room for one byte a unit;
+  /// tells nothing of what the page lacks, and costs that much less.
+  void EncodeTo(std::u16string_view text, char* out) const;
   /// The byte of one code unit, "?" for a character the page lacks.
   char EncodeUnit(char16_t unit) const { return static_cast<char>(from_unicode_[unit]); }
 

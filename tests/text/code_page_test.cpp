@@ -74,6 +74,9 @@ TEST(CodePage, AsciiBlocksGiveWhatTheTablesGive) {
           std::string encoded = "x";
           EXPECT_EQ(page.EncodeAppend(text, encoded), all_held) << length << " " << place;
           EXPECT_EQ(encoded, expected_bytes) << length << " " << place;
+          std::string written(text.size(), '\0');
+          page.EncodeTo(text, written.data());
+          EXPECT_EQ("x" + written, expected_bytes) << length << " " << place;
 
           std::u16string expected_text = u"y";
           for (char byte : bytes) expected_text += page.DecodeByte(static_cast<unsigned char>(byte));
