@@ -1,11 +1,12 @@
-// The floor of the Cyrillic recovery: the system calls that the recoveries of
-// a row's values cannot do without, and nothing else. For each group of
-// PER_HOLD value sizes (a row's recoded values) it opens the scratch file for
-// reading and writing without emptying it (creating it when missing) and
-// takes the exclusive lock over it; for each value it writes that many bytes
-// from offset 0 and reads back one byte more than that from offset 0; then it
-// cuts the file to the last value's length when the last read showed it was
-// longer, and closes it (which lets the lock go).
+// The floor of the Cyrillic recovery: the system calls that recoveries cannot
+// do without, and nothing else. For each group of PER_HOLD value sizes (one
+// value, the atomic cycle of one recovery; or the values the program recovers
+// at once) it opens the scratch file for reading and writing without
+// emptying it (creating it when missing) and takes the exclusive lock over
+// it; for each value it writes that many bytes from offset 0 and reads back
+// one byte more than that from offset 0; then it cuts the file to the last
+// value's length when the last read showed it was longer, and closes it
+// (which lets the lock go).
 //
 // Usage:
 //   scratch_cycle SCRATCH SIZES [GROWTH [PER_HOLD]]
@@ -16,7 +17,7 @@
 //   GROWTH   bytes of new heap memory written before each cycle (default 0): the
 //            heap then grows as the program's does while it keeps every row and line,
 //            which makes each cycle's system calls dearer
-//   PER_HOLD values under one hold of the file (default 1)
+//   PER_HOLD values under one hold of the file (default 1: the atomic cycle)
 //
 // Prints one line on standard output:
 //   cycles=N bytes=B seconds=S waits=W

@@ -40,7 +40,7 @@ const std::u16string& CyrillicRecovery::Recode(std::u16string_view value) {
   return memo2_.text;
 }
 
-void CyrillicRecovery::RecodeRow(std::span<std::u16string> values) {
+void CyrillicRecovery::RecodeBatch(std::span<std::u16string> values) {
   if (values.empty()) return;
   if (row_bytes_.size() < values.size()) {
     row_bytes_.resize(values.size());

@@ -31,12 +31,13 @@ class CyrillicRecovery {
   /// file is held by another run.
   const std::u16string& Recode(std::u16string_view value);
 
-  /// Recovers each of a row's values in place, as Recode does one, but with
-  /// the scratch file held once for all of them, from the first value's write
-  /// to the last one's read-back (ScratchFile::KeepHeld): another run waits
-  /// for the row's system calls alone. memo2 holds the last value's text.
-  /// Throws as Recode; the file is let go all the same.
-  void RecodeRow(std::span<std::u16string> values);
+  /// Recovers each of a batch of values (the recoded values of some rows) in
+  /// place, as Recode does one, but with the scratch file held once for all
+  /// of them, from the first value's write to the last one's read-back
+  /// (ScratchFile::KeepHeld): another run waits for the batch's system calls
+  /// alone. memo2 holds the last value's text. Throws as Recode; the file is
+  /// let go all the same.
+  void RecodeBatch(std::span<std::u16string> values);
 
  private:
   // Normalises a value's line breaks and encodes it, as the scratch file is

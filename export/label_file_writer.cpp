@@ -50,17 +50,17 @@ void ExportLabelFile(const LabelExport& job, RowSource& rows, const std::u16stri
     // Looked up once, on the first row: its first-match result cannot change
     // while the query is open, and an empty result never asks for it.
     const int label_count_field = rows.Eof() ? -1 : rows.FieldByName(u"ILE_ETYK");
-    LineText line;
     for (size_t row = 1; !rows.Eof(); ++row) {
       // The one look outside the export until it ends (has the display gone?).
       if (row % kRowsPerProgressCheck == 0) job.progress.CheckBetweenRows();
       ThrowIfTerminationRequested();
       if (rows.AsInteger(label_count_field) > 0) {
-        row_line.Format(rows, line);
-        write_line(line.View());
+        row_line.Add(rows);
+        if (row_line.Full()) row_line.Flush(write_line);
       }
       rows.Next();
     }
+    row_line.Flush(write_line);
     ThrowIfTerminationRequested();  // asked during the last fetch
     first_copy->Close();
     rows.First();

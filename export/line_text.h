@@ -29,6 +29,7 @@ class LineText {
   }
 
   std::u16string_view View() const { return {units_.get(), size_}; }
+  size_t Size() const { return size_; }
 
  private:
   char16_t* Room(size_t units) {

@@ -28,7 +28,20 @@ char16_t* CopyWithoutSeparators(std::u16string_view text, char16_t* at) {
 
 }  // namespace
 
-void RowLineFormatter::Format(const RowSource& rows, LineText& line) {
+RowLineFormatter::RowLineFormatter(std::vector<LabelColumn> columns,
+                                   const FormatSettings& settings, CyrillicRecovery& recovery)
+    : columns_(std::move(columns)),
+      settings_(settings),
+      date_time_form_(settings),
+      recovery_(recovery) {
+  for (const LabelColumn& column : columns_) {
+    recoded_columns_ += column.kind == EntryKind::kRecodedText ? 1 : 0;
+  }
+  value_places_.resize(recoded_columns_ * kRowsPerBatch);
+  values_.resize(recoded_columns_ * kRowsPerBatch);
+}
+
+void RowLineFormatter::Add(const RowSource& rows) {
   // Locals, which stay in registers across the row source's calls, where the
   // members would be loaded again after each.
   const LabelColumn* const columns = columns_.data();
@@ -36,22 +49,7 @@ void RowLineFormatter::Format(const RowSource& rows, LineText& line) {
   const FormatSettings& settings = settings_;
   const LocaleDateTimeForm& date_time_form = date_time_form_;
   std::u16string& text = text_;
-  // The row's recoded values first, all of them through one hold of the
-  // scratch file: another run waits for their system calls alone, not for
-  // the rest of the line.
-  if (recoded_columns_ > 0) {
-    size_t k = 0;
-    for (size_t c = 0; c < column_count; ++c) {
-      if (columns[c].kind != EntryKind::kRecodedText) continue;
-      std::u16string& value = recoded_[k++];
-      value.clear();
-      rows.AppendString(columns[c].source, value);
-      CopyWithoutSeparators(value, value.data());
-    }
-    recovery_.RecodeRow(recoded_);
-  }
-  size_t recoded = 0;
-  line.Clear();
+  LineText& line = pending_;
   for (size_t c = 0; c < column_count; ++c) {
     if (c > 0) line.Append(u';');
     const int field = columns[c].source;
@@ -62,9 +60,15 @@ void RowLineFormatter::Format(const RowSource& rows, LineText& line) {
         line.Append(text.size(), [&](char16_t* at) { return CopyWithoutSeparators(text, at); });
         break;
       }
-      case EntryKind::kRecodedText:
-        line.Append(recoded_[recoded++]);
+      case EntryKind::kRecodedText: {
+        // Its place in the line, and its text to recover at the flush.
+        value_places_[value_count_] = line.Size();
+        std::u16string& value = values_[value_count_++];
+        value.clear();
+        rows.AppendString(field, value);
+        CopyWithoutSeparators(value, value.data());
         break;
+      }
       case EntryKind::kInteger: {
         const int32_t value = rows.AsInteger(field);
         line.Append(MostDecimalUnits(), [&](char16_t* at) { return WriteDecimal(at, value); });
@@ -92,4 +96,5 @@ void RowLineFormatter::Format(const RowSource& rows, LineText& line) {
         break;
     }
   }
+  row_ends_.push_back(line.Size());
 }

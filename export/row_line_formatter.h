@@ -1,6 +1,8 @@
 #pragma once
 
+#include <span>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -11,35 +13,85 @@
 #include "export/value_formatting.h"
 #include "platform/format_settings.h"
 
-/// Makes the label file's line of a row: each column's entry in the form its
-/// kind asks, ";" between entries, a ";" inside a text replaced by a space,
-/// marked texts recovered through the scratch file. Keeps its buffers from
-/// row to row, so that a line allocates only when it outgrows every one
+/// Makes the label file's lines of the rows: each column's entry in the form
+/// its kind asks, ";" between entries, a ";" inside a text replaced by a
+/// space, marked texts recovered through the scratch file. The lines of up to
+/// kRowsPerBatch rows wait in a batch, whose recoded values are all recovered
+/// through one hold of the scratch file: a run sharing the file then waits
+/// for a batch's system calls, not for every row's. Keeps its buffers from
+/// batch to batch, so that a line allocates only when it outgrows every one
 /// before it. `settings` and `recovery` must outlive it.
 class RowLineFormatter {
  public:
-  RowLineFormatter(std::vector<LabelColumn> columns, const FormatSettings& settings,
-                   CyrillicRecovery& recovery)
-      : columns_(std::move(columns)),
-        settings_(settings),
-        date_time_form_(settings),
-        recovery_(recovery) {
-    for (const LabelColumn& column : columns_) {
-      recoded_columns_ += column.kind == EntryKind::kRecodedText ? 1 : 0;
-    }
-    recoded_.resize(recoded_columns_);
-  }
+  static constexpr size_t kRowsPerBatch = 16;
 
-  /// Replaces `line` with the current row's line. Throws what the row
-  /// source's value accessors and the recovery throw.
-  void Format(const RowSource& rows, LineText& line);
+  RowLineFormatter(std::vector<LabelColumn> columns, const FormatSettings& settings,
+                   CyrillicRecovery& recovery);
+
+  /// Adds the current row's line to the batch, its recoded values still to
+  /// come. Throws what the row source's value accessors throw.
+  void Add(const RowSource& rows);
+
+  /// Whether the batch is to be flushed before the next Add: at once where
+  /// no column is recoded, else once it holds kRowsPerBatch rows.
+  bool Full() const { return recoded_columns_ == 0 || row_ends_.size() >= kRowsPerBatch; }
+
+  /// Recovers the batch's recoded values and hands each of its lines to
+  /// `emit`, as a std::u16string_view valid for the call, in order; the batch
+  /// is empty afterwards, also when the recovery throws.
+  template <class Emit>
+  void Flush(Emit emit);
 
  private:
+  // Empties the batch, as it stands, when it goes out of scope.
+  struct BatchReset {
+    RowLineFormatter& formatter;
+    ~BatchReset() {
+      formatter.pending_.Clear();
+      formatter.row_ends_.clear();
+      formatter.value_count_ = 0;
+    }
+  };
+
   const std::vector<LabelColumn> columns_;
   const FormatSettings& settings_;
   const LocaleDateTimeForm date_time_form_;
   CyrillicRecovery& recovery_;
   size_t recoded_columns_ = 0;
   std::u16string text_;  // a text field's value, before its separators go
-  std::vector<std::u16string> recoded_;  // the row's recoded values, in column order
+
+  // The batch: its rows' lines without their recoded values, back to back,
+  // with where each row ends and where each recoded value goes; the values,
+  // recoded_columns_ for each row, in order.
+  LineText pending_;
+  std::vector<size_t> row_ends_;
+  std::vector<size_t> value_places_;
+  std::vector<std::u16string> values_;
+  size_t value_count_ = 0;
+  LineText line_;  // a line of the batch, its values put in
 };
+
+template <class Emit>
+void RowLineFormatter::Flush(Emit emit) {
+  const BatchReset reset{*this};
+  if (value_count_ > 0) recovery_.RecodeBatch(std::span(values_.data(), value_count_));
+  const std::u16string_view text = pending_.View();
+  size_t begin = 0;
+  size_t value = 0;
+  for (const size_t end : row_ends_) {
+    if (recoded_columns_ == 0) {
+      emit(text.substr(begin, end - begin));
+    } else {
+      line_.Clear();
+      size_t at = begin;
+      for (size_t k = 0; k < recoded_columns_; ++k, ++value) {
+        line_.Append(text.substr(at, value_places_[value] - at));
+        line_.Append(values_[value]);
+        at = value_places_[value];
+      }
+      line_.Append(text.substr(at, end - at));
+      emit(line_.View());
+    }
+    begin = end;
+  }
+}

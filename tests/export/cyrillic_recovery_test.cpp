@@ -82,9 +82,9 @@ TEST_F(CyrillicRecovery, ScratchFileHoldsOnlyTheLastValue) {
   EXPECT_EQ(Scratch(), "second");
 }
 
-// A row's values through one hold of the file come out as one by one, line
-// breaks included; the file holds the last one, cut to it, and is let go.
-TEST_F(CyrillicRecovery, ARowsValuesComeOutAsOneByOne) {
+// A batch of values through one hold of the file comes out as one by one,
+// line breaks included; the file holds the last one, cut to it, and is let go.
+TEST_F(CyrillicRecovery, ABatchOfValuesComesOutAsOneByOne) {
   const CodePage& ansi = CodePage::ForNumber(1250);
   std::vector<std::u16string> values = {ansi.Decode("\xC0\xE1\xE2 the longest value"),
                                         u"a\nb", u"", ansi.Decode("\xC0z")};
@@ -92,17 +92,17 @@ TEST_F(CyrillicRecovery, ARowsValuesComeOutAsOneByOne) {
   for (const std::u16string& value : values) one_by_one.push_back(Recode(value));
   WriteFileBytes(dir_.File("scratch.csv"), "an old scratch file, longer than any value");
   ::CyrillicRecovery recovery(path_, ansi, memo2_);
-  recovery.RecodeRow(values);
+  recovery.RecodeBatch(values);
   EXPECT_EQ(values, one_by_one);
   EXPECT_EQ(values[1], u"a\r\nb");
   EXPECT_EQ(memo2_.text, u"\u0410z");
   EXPECT_EQ(Scratch(), "\xC0z");
   EXPECT_TRUE(EmptyFileUnlessHeld(path_)) << "let go after the row";
 
-  // A scratch file that cannot be written fails the row.
+  // A scratch file that cannot be written fails the batch.
   std::vector<std::u16string> row = {u"x", u"y"};
   ::CyrillicRecovery missing(FromUtf8(dir_.File("missing/scratch.csv")), ansi, memo2_);
-  EXPECT_THROW(missing.RecodeRow(row), Failure);
+  EXPECT_THROW(missing.RecodeBatch(row), Failure);
 }
 
 TEST_F(CyrillicRecovery, MissingCharacterIsQuestionMark) {

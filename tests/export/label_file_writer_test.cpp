@@ -159,6 +159,36 @@ TEST_F(LabelFileWriterTest, SeparatorsAnywhereInsideTextsBecomeSpaces) {
   EXPECT_EQ(Text(memo1_), expected);
 }
 
+// The recoded values of several rows are recovered together: each lands in
+// its own row and column, across batches, rows without labels and rows whose
+// recoded values are empty, a line break or a separator.
+TEST_F(LabelFileWriterTest, RecodedValuesOfManyRowsLandInTheirOwnPlaces) {
+  const CodePage& ansi = CodePage::ForNumber(1250);
+  std::vector<std::vector<Cell>> data;
+  std::vector<std::u16string> expected = {u"NR;A_ROS;B;C_1U;ILE_ETYK"};
+  std::u16string last_recovered;
+  for (size_t i = 0; i < 70; ++i) {
+    const std::u16string number = FromUtf8(std::to_string(i));
+    const int64_t labels = i % 7 == 3 ? 0 : 1;
+    // C0 + i % 32 is a Cyrillic capital in Windows-1251, U+0410 + i % 32.
+    const std::string a(1 + i % 5, static_cast<char>(0xC0 + i % 32));
+    const std::u16string c = i % 9 == 0 ? u"" : i % 9 == 1 ? u"x\ny" : u"p;" + number;
+    data.push_back({static_cast<int64_t>(i), ansi.Decode(a), u"b" + number, c, labels});
+    if (labels == 0) continue;
+    const std::u16string recovered_a(a.size(), static_cast<char16_t>(0x0410 + i % 32));
+    last_recovered = i % 9 == 1 ? u"x\r\ny" : i % 9 == 0 ? u"" : u"p " + number;
+    expected.push_back(number + u";" + recovered_a + u";b" + number + u";" + last_recovered +
+                       u";1");
+  }
+  MemoryRowSource rows({F(u"NR", FieldType::ftInteger), F(u"A_ROS", FieldType::ftWideString),
+                        F(u"B", FieldType::ftWideString), F(u"C_1U", FieldType::ftWideString),
+                        F(u"ILE_ETYK", FieldType::ftInteger)},
+                       std::move(data));
+  Export(rows, Path("out.csv"));
+  EXPECT_EQ(Text(memo1_), WithLineEnds(expected));
+  EXPECT_EQ(memo2_.text, last_recovered) << "memo2 holds the last value recovered";
+}
+
 TEST_F(LabelFileWriterTest, FilesLargerThanTheWriteBufferAreWrittenWhole) {
   // About 1.4 MB of first copy and twice that saved: several buffers' worth
   // each, and in the line buffer more than a chunk of 1 MiB, with a line of
