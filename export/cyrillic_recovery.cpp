@@ -42,20 +42,20 @@ const std::u16string& CyrillicRecovery::Recode(std::u16string_view value) {
 
 void CyrillicRecovery::RecodeBatch(std::span<std::u16string> values) {
   if (values.empty()) return;
-  if (row_bytes_.size() < values.size()) {
-    row_bytes_.resize(values.size());
-    row_stored_.resize(values.size());
+  if (batch_bytes_.size() < values.size()) {
+    batch_bytes_.resize(values.size());
+    batch_stored_.resize(values.size());
   }
-  for (size_t i = 0; i < values.size(); ++i) Encode(values[i], row_bytes_[i]);
+  for (size_t i = 0; i < values.size(); ++i) Encode(values[i], batch_bytes_[i]);
   scratch_.KeepHeld();
   try {
-    for (size_t i = 0; i < values.size(); ++i) scratch_.Cycle(row_bytes_[i], row_stored_[i]);
+    for (size_t i = 0; i < values.size(); ++i) scratch_.Cycle(batch_bytes_[i], batch_stored_[i]);
   } catch (...) {
     scratch_.Abandon();
     throw;
   }
   scratch_.LetGo();
-  for (size_t i = 0; i < values.size(); ++i) Decode(row_bytes_[i], row_stored_[i], values[i]);
+  for (size_t i = 0; i < values.size(); ++i) Decode(batch_bytes_[i], batch_stored_[i], values[i]);
   memo2_.text = values.back();
 }
 

@@ -53,7 +53,7 @@ class CyrillicRecovery {
 
   std::string bytes_;   // the encoded value
   std::string stored_;  // what the scratch file gave back
-  std::vector<std::string> row_bytes_, row_stored_;  // the same for each value of a row
+  std::vector<std::string> batch_bytes_, batch_stored_;  // the same for each value of a batch
 };
 
 /// One recovery on its own, as CyrillicRecovery::Recode.

@@ -11,17 +11,18 @@ using std::chrono::microseconds;
 
 std::chrono::milliseconds wait_limit = kFileWaitLimit;
 
-// Another run holds a scratch file for a row's values, some microseconds, and
-// comes back for it a few tens of microseconds later: a waiter that is on a
-// processor when it is let go takes it at once. So the first tries follow one
+// Another run holds a scratch file for the system calls of a batch of values,
+// some tens of microseconds, and comes back for it a while later: a waiter
+// that is on a processor when it is let go takes it at once. So the first tries follow one
 // another with only a yield of the processor between them; then the waiter
 // sleeps, 0.1 ms at first, doubling up to 1 ms, so that a program that holds
 // a file for long is asked a thousand times a second at most, and a request
 // to end is seen within a millisecond or so. A wait in the kernel
 // (F_OFD_SETLKW) or on a mutex hands the file on in turn, but each hand-over
 // then waits for a sleeping process to be scheduled while the runs that are
-// on a processor queue behind it: 100 runs sharing one scratch file took 8
-// times as long as with their own files that way, against 2.6 times here.
+// on a processor queue behind it: 100 runs sharing one scratch file, each
+// holding it for a row's values, took 8 times as long as with their own files
+// that way, against 2.6 times here.
 constexpr int kTriesWithYield = 200;
 constexpr microseconds kFirstPause{100};
 constexpr microseconds kLongestPause{1000};

@@ -15,8 +15,9 @@ class HeldScratchFile;
 /// the last cycle's bytes.
 ///
 /// Between KeepHeld and LetGo the cycles share one handle, opened at the first
-/// of them and closed at LetGo: the values of one row take the file once, so
-/// that a run sharing the scratch file waits for a row, not for each value.
+/// of them and closed at LetGo: the values of a batch of rows take the file
+/// once, so that a run sharing the scratch file waits for a batch, not for
+/// each value.
 /// Since nobody else sees the file meanwhile, it is cut to the last value's
 /// length once, at LetGo, where a cycle alone cuts it at its end.
 class ScratchFile {
