@@ -20,9 +20,10 @@ std::chrono::milliseconds wait_limit = kFileWaitLimit;
 // to end is seen within a millisecond or so. A wait in the kernel
 // (F_OFD_SETLKW) or on a mutex hands the file on in turn, but each hand-over
 // then waits for a sleeping process to be scheduled while the runs that are
-// on a processor queue behind it: 100 runs sharing one scratch file, each
-// holding it for a row's values, took 8 times as long as with their own files
-// that way, against 2.6 times here.
+// on a processor queue behind it: with 100 runs sharing one scratch file,
+// each holding it for a batch of rows' values, a run took 2.3 times as long
+// as with its own files that way (mean run 1136 ms against 503), against 1.2
+// times here (582 against 494).
 constexpr int kTriesWithYield = 200;
 constexpr microseconds kFirstPause{100};
 constexpr microseconds kLongestPause{1000};
