@@ -153,7 +153,6 @@ bool OutputFile::CutToWritten() noexcept {
   return CutFile(fd_, static_cast<long long>(written_)) || errno == EINVAL;
 }
 
-
 bool OutputFile::ReleaseHandle() noexcept {
   if (fd_ < 0) return true;
   // Closing lets the lock go.

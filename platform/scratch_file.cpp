@@ -66,7 +66,7 @@ void ScratchFile::Cycle(std::string_view bytes, std::string& stored) {
   }
   if (!held_) held_ = std::make_unique<HeldScratchFile>(path_, name_);
   // Nobody sees the file before it is let go, so a cycle leaves the cut to
-  // the last one: a row of values cuts it once at most.
+  // the last one: a batch of values cuts it once at most.
   cut_pending_ = CycleThrough(*held_, bytes, stored) ? std::optional<size_t>(bytes.size())
                                                      : std::nullopt;
 }

@@ -4,13 +4,13 @@
 #include <iterator>
 #include <string>
 
+#include "platform/file.h"
 #include "platform/file_handle_win32.h"
 #include "platform/file_open_win32.h"
 #include "platform/forced_end_file.h"
 #include "platform/termination.h"
 #include "text/error_line.h"
 #include "text/utf.h"
-#include "platform/wide_string_win32.h"
 
 // A GUI program, as this one is, has no console and so gets no console control
 // events; Windows asks it to end with WM_QUERYENDSESSION and WM_ENDSESSION,
@@ -70,11 +70,7 @@ void EmptyForcedEndFile() {
     CutToEmpty(IntToHandle(own));
     return;
   }
-  if (forced_end_file.empty()) return;
-  HANDLE file = CreateFileW(Wide(forced_end_file), GENERIC_WRITE,
-                            FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                            TRUNCATE_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (file != INVALID_HANDLE_VALUE) CloseHandle(file);
+  EmptyFileUnlessHeld(forced_end_file);
 }
 
 // Ends the process by force: empties the label file, writes the request's
