@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "tests/wine_gds32/forwarded_calls.h"
+#include "tests/wine_gds32/thread_descriptor_keeper.h"
 
 namespace {
 
@@ -37,6 +38,7 @@ struct Forward<R(A...), kFunction> {
   static_assert(sizeof...(A) <= sizeof(CallSlots::argument) / sizeof(uint64_t));
 
   static int32_t Call(void* arguments) {
+    [[maybe_unused]] const ThreadDescriptorKeeper keeper;
     Invoke(*static_cast<CallSlots*>(arguments), std::index_sequence_for<A...>{});
     return 0;
   }
@@ -54,6 +56,7 @@ struct Forward<R(A...), kFunction> {
 // Windows one: decode into a local and copy the nine fields both share.
 template <typename Value, void (*kDecode)(const Value*, void*)>
 int32_t DecodeIntoWindowsTm(void* arguments) {
+  [[maybe_unused]] const ThreadDescriptorKeeper keeper;
   auto* call = static_cast<CallSlots*>(arguments);
   struct tm decoded {};
   kDecode(FromSlot<const Value*>(call->argument[0]), &decoded);
