@@ -169,5 +169,11 @@ std::u16string FolderAsFileText();
 /// or program still holds after the wait.
 std::u16string FileInUseText();
 
+/// Windows only: whether this is a 32-bit test program under wine whose 32-bit
+/// side qemu-i386 emulates (tests/wineprefix sets ETYKIETY_WINE32_EMULATION).
+/// A process there keeps its threads' thread-local storage apart only while
+/// it runs one thread (docs/testing.md).
+bool UnderI386Emulation();
+
 /// UTF-16 text as UTF-16LE bytes.
 std::string Utf16Le(const std::u16string& text);

@@ -61,6 +61,11 @@ void ScopedEnv::Set(const char* name, const char* value) {
   SetEnvironmentVariableW(Wide(wide_name), value ? Wide(FromUtf8(value)) : nullptr);
 }
 
+bool UnderI386Emulation() {
+  wchar_t value[32];
+  return sizeof(void*) == 4 && GetEnvironmentVariableW(L"ETYKIETY_WINE32_EMULATION", value, 32) > 0;
+}
+
 std::u16string MissingFolderText() { return SystemErrorText(ERROR_PATH_NOT_FOUND); }
 std::u16string FolderAsFileText() { return SystemErrorText(ERROR_ACCESS_DENIED); }
 std::u16string FileInUseText() { return SystemErrorText(ERROR_SHARING_VIOLATION); }

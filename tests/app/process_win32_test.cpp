@@ -621,17 +621,12 @@ class ProgramWaitingInABox : public ProgramTest {
   std::unique_ptr<RunningProgram> running_;
 };
 
-// Where wine's 32-bit side runs under qemu-i386 (tests/wineprefix says so in
-// ETYKIETY_WINE32_EMULATION), another process's memory cannot be read: the
-// wine server reads it at the host's addresses, which qemu offsets by its
-// guest base. The case says so, and its ctest entry reports it as not run.
-bool CrossProcessReadsAreEmulated() {
-  wchar_t value[32];
-  return sizeof(void*) == 4 && GetEnvironmentVariableW(L"ETYKIETY_WINE32_EMULATION", value, 32) > 0;
-}
-
+// Where wine's 32-bit side runs under qemu-i386, another process's memory
+// cannot be read: the wine server reads it at the host's addresses, which
+// qemu offsets by its guest base. The case says so, and its ctest entry
+// reports it as not run.
 TEST_F(ProgramWaitingInABox, ThePasswordIsMaskedInTheCommandLineOthersRead) {
-  if (CrossProcessReadsAreEmulated()) {
+  if (UnderI386Emulation()) {
     std::printf("NOT RUN under qemu-i386: another process's memory reads at offset addresses\n");
     return;
   }

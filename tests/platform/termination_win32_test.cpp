@@ -50,6 +50,14 @@ class ForcedEndFile {
 // The label file that the run has open when the forced end comes is cut
 // through the run's own handle: no other handle gets in while it is open.
 TEST(ForcedEndDeathTest, EmptiesTheLabelFileTheRunHasOpen) {
+  // The forced end stops the main thread from a thread of its own; under
+  // qemu-i386 the stopping signal's handler then takes that thread's
+  // thread-local storage for the main thread's, and the two wait for each
+  // other. The 64-bit program runs the same code.
+  if (UnderI386Emulation()) {
+    GTEST_SKIP() << "not run under qemu-i386: a second thread of a process shares the first "
+                    "one's thread-local storage there";
+  }
   const ForcedEndFile file;
   EXPECT_EXIT(
       {
