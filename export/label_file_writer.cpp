@@ -1,5 +1,6 @@
 #include "export/label_file_writer.h"
 
+#include <exception>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -20,6 +21,8 @@ void ExportLabelFile(const LabelExport& job, RowSource& rows, const std::u16stri
                      std::u16string scratch_path) {
   job.memo1.Clear();
   std::optional<LineFile> first_copy;
+  std::optional<CyrillicRecovery> recovery;
+  std::optional<RowLineFormatter> row_line;
   bool busy = false;
   try {
     first_copy.emplace(LineFile::FirstCopy(dest_path));
@@ -43,8 +46,8 @@ void ExportLabelFile(const LabelExport& job, RowSource& rows, const std::u16stri
 
     std::u16string header;
     std::vector<LabelColumn> columns = LabelColumns(rows, header);
-    CyrillicRecovery recovery(std::move(scratch_path), job.ansi, job.memo2);
-    RowLineFormatter row_line(std::move(columns), job.settings, recovery);
+    recovery.emplace(std::move(scratch_path), job.ansi, job.memo2);
+    row_line.emplace(std::move(columns), job.settings, *recovery);
     write_line(header);
 
     // Looked up once, on the first row: its first-match result cannot change
@@ -55,21 +58,33 @@ void ExportLabelFile(const LabelExport& job, RowSource& rows, const std::u16stri
       if (row % kRowsPerProgressCheck == 0) job.progress.CheckBetweenRows();
       ThrowIfTerminationRequested();
       if (rows.AsInteger(label_count_field) > 0) {
-        row_line.Add(rows);
-        if (row_line.Full()) row_line.Flush(write_line);
+        row_line->Add(rows);
+        if (row_line->Full()) row_line->Flush(write_line);
       }
       rows.Next();
     }
-    row_line.Flush(write_line);
+    row_line->Flush(write_line);
     ThrowIfTerminationRequested();  // asked during the last fetch
     first_copy->Close();
     rows.First();
     job.progress.SetBusy(false);
   } catch (...) {
+    std::exception_ptr failure = std::current_exception();
+    // The recoded values read before the failure still go through the
+    // scratch file, which then holds the last of them. A failure of the
+    // scratch file itself is the one reported: it comes from a value read
+    // before the first failure.
+    if (row_line) {
+      try {
+        row_line->RecoverReadValues();
+      } catch (...) {
+        failure = std::current_exception();
+      }
+    }
     if (busy) job.progress.SetBusy(false);
     // Only a label file that this export created is emptied.
     if (first_copy) first_copy->Discard(dest_path);
-    throw;
+    std::rethrow_exception(failure);
   }
 }
 

@@ -23,8 +23,9 @@ struct LabelExport {
 /// Builds the lines of the label data file in the line buffer from the row
 /// source and writes them to `dest_path` as a first copy in the ANSI code page;
 /// an empty path writes the first copy to standard output when the process has
-/// one. A failure is passed on after the busy state is ended and the first
-/// copy is cut to 0 bytes, so that no partly written label file stays behind;
+/// one. A failure is passed on after the recoded values read before it have
+/// gone through the scratch file, the busy state is ended and the first copy
+/// is cut to 0 bytes, so that no partly written label file stays behind;
 /// a request to end the process that comes before the last row is such a
 /// failure. From the file's creation on, a forced end of the process empties
 /// it too.

@@ -63,10 +63,11 @@ void RowLineFormatter::Add(const RowSource& rows) {
       case EntryKind::kRecodedText: {
         // Its place in the line, and its text to recover at the flush.
         value_places_[value_count_] = line.Size();
-        std::u16string& value = values_[value_count_++];
+        std::u16string& value = values_[value_count_];
         value.clear();
         rows.AppendString(field, value);
         CopyWithoutSeparators(value, value.data());
+        ++value_count_;
         break;
       }
       case EntryKind::kInteger: {
@@ -97,4 +98,9 @@ void RowLineFormatter::Add(const RowSource& rows) {
     }
   }
   row_ends_.push_back(line.Size());
+}
+
+void RowLineFormatter::RecoverReadValues() {
+  const BatchReset reset{*this};
+  if (value_count_ > 0) recovery_.RecodeBatch(std::span(values_.data(), value_count_));
 }

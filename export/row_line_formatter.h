@@ -36,6 +36,12 @@ class RowLineFormatter {
   /// no column is recoded, else once it holds kRowsPerBatch rows.
   bool Full() const { return recoded_columns_ == 0 || row_ends_.size() >= kRowsPerBatch; }
 
+  /// After a failure: recovers, in order, every recoded value read so far
+  /// (those of a row whose line failed too, up to the failure), as each would
+  /// have been had every row's values gone through the scratch file at once;
+  /// the lines are dropped, the batch is empty afterwards. Throws as Flush.
+  void RecoverReadValues();
+
   /// Recovers the batch's recoded values and hands each of its lines to
   /// `emit`, as a std::u16string_view valid for the call, in order; the batch
   /// is empty afterwards, also when the recovery throws.

@@ -49,6 +49,18 @@ const char kLabelRelation[] =
     "  INSERT INTO DLUGA_ZLA VALUES ('ostatni', 'x');\n"
     "END^\n"
     "SET TERM ; ^\n"
+    // NR_PACZKI rows with a recoded text (bytes C0 and the row's number), then
+    // one whose label count is no number.
+    "SET TERM ^ ;\n"
+    "CREATE PROCEDURE ZLA_P_DANE (NR_PACZKI INTEGER, TRYB INTEGER)\n"
+    "RETURNS (NAZWA_ROS VARCHAR(10), ILE_ETYK VARCHAR(10)) AS\n"
+    "DECLARE I INTEGER = 0; BEGIN\n"
+    "  WHILE (I < NR_PACZKI) DO BEGIN\n"
+    "    I = I + 1; NAZWA_ROS = ASCII_CHAR(192) || I; ILE_ETYK = '1'; SUSPEND;\n"
+    "  END\n"
+    "  NAZWA_ROS = 'z'; ILE_ETYK = 'x'; SUSPEND;\n"
+    "END^\n"
+    "SET TERM ; ^\n"
     "CREATE TABLE BEZ_ETYK (NAZWA VARCHAR(10), NAZWA_ROS VARCHAR(10));\n"
     "INSERT INTO BEZ_ETYK VALUES ('a', 'b');\n"
     "SET TERM ^ ;\n"
@@ -228,6 +240,22 @@ TEST_F(JobTest, RowsWithoutIleEtykEndTheJobWithAnEmptyLabelFile) {
   EXPECT_EQ(result.err, "etykiety: error: IBQuery1: Field 'ILE_ETYK' not found.\n");
   EXPECT_EQ(ReadFileBytes(Output()), "");
   EXPECT_FALSE(FileExists(Scratch())) << "no row came as far as its recoded column";
+}
+
+// The recoded texts of the rows read before a failure still go through the
+// scratch file: it holds the last one's bytes (what it held, when none came),
+// and the label file is empty.
+TEST_F(JobTest, AFailedExportLeavesTheLastRecodedTextReadInTheScratchFile) {
+  for (const std::string good_rows : {"0", "3", "19"}) {
+    SCOPED_TRACE(good_rows + " rows before the failing one");
+    WriteFileBytes(Scratch(), "old");
+    WriteFileBytes(Output(), "old");
+    const ProcessResult result = Run(Args("ZLA_P_DANE", good_rows));
+    EXPECT_EQ(result.exit_status, 2);
+    EXPECT_EQ(result.err, "etykiety: error: ''x'' is not a valid integer value.\n");
+    EXPECT_EQ(ReadFileBytes(Scratch()), good_rows == "0" ? "old" : "\xC0" + good_rows);
+    EXPECT_EQ(ReadFileBytes(Output()), "");
+  }
 }
 
 TEST_F(JobTest, DestinationAndScratchFaultsKeepWhatWasThere) {

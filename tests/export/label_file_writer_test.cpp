@@ -189,6 +189,68 @@ TEST_F(LabelFileWriterTest, RecodedValuesOfManyRowsLandInTheirOwnPlaces) {
   EXPECT_EQ(memo2_.text, last_recovered) << "memo2 holds the last value recovered";
 }
 
+// A failure ends the export only after every recoded value read before it
+// has gone through the scratch file, whatever the batch: the file holds the
+// last of them (or what it held before, when none came), and the label file
+// is empty.
+TEST_F(LabelFileWriterTest, RecodedValuesReadBeforeAFailureGoThroughTheScratchFile) {
+  const CodePage& ansi = CodePage::ForNumber(1250);
+  const auto stored = [](size_t row) { return "\xC0" + std::to_string(row); };
+  const struct {
+    size_t good_rows;     // rows that are written whole
+    bool fails_mid_row;   // the next row's number fails after its recoded text was read
+    std::string scratch;  // what the scratch file holds afterwards
+  } cases[] = {
+      {0, false, "old"},       {3, false, stored(3)},  {16, false, stored(16)},
+      {19, false, stored(19)}, {0, true, stored(1)},   {19, true, stored(20)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.good_rows) + (c.fails_mid_row ? " then a failing number" : ""));
+    WriteFileBytes(dir_.File("scratch.txt"), "old");
+    std::vector<std::vector<Cell>> data;
+    for (size_t row = 1; row <= c.good_rows; ++row) {
+      data.push_back({int64_t{1}, ansi.Decode(stored(row)), 1.0});
+    }
+    const size_t next = c.good_rows + 1;
+    if (c.fails_mid_row) {
+      data.push_back({int64_t{1}, ansi.Decode(stored(next)), 1e300});
+    } else {
+      data.push_back({u"x", ansi.Decode(stored(next)), 1.0});
+    }
+    MemoryRowSource rows({F(u"ILE_ETYK", FieldType::ftInteger),
+                          F(u"NAZWA_ROS", FieldType::ftWideString), F(u"WAGA", FieldType::ftFloat)},
+                         std::move(data));
+    const std::u16string dest = Path("out.csv");
+    try {
+      Export(rows, dest);
+      FAIL() << "no failure";
+    } catch (const Failure& failure) {
+      EXPECT_EQ(failure.Message(), c.fails_mid_row ? u"Floating point overflow"
+                                                   : u"''x'' is not a valid integer value");
+    }
+    EXPECT_EQ(ReadFileBytes(dir_.File("scratch.txt")), c.scratch);
+    EXPECT_EQ(ReadFileBytes(dir_.File("out.csv")), "");
+  }
+}
+
+// The scratch file's own failure on a value read before another failure is
+// the one reported: it came first.
+TEST_F(LabelFileWriterTest, AScratchFailureBeforeTheFirstFailureIsTheOneReported) {
+  scratch_ = Path("missing/scratch.txt");
+  MemoryRowSource rows(
+      {F(u"ILE_ETYK", FieldType::ftInteger), F(u"NAZWA_ROS", FieldType::ftWideString)},
+      {{int64_t{1}, u"a"}, {u"x", u"b"}});
+  try {
+    Export(rows, Path("out.csv"));
+    FAIL() << "no failure";
+  } catch (const Failure& failure) {
+    EXPECT_EQ(failure.Message(),
+              u"Cannot create file \"" + FullPath(scratch_) + u"\". " + MissingFolderText());
+  }
+  EXPECT_EQ(ReadFileBytes(dir_.File("out.csv")), "");
+  EXPECT_EQ(progress_.busy_states, (std::vector<bool>{true, false}));
+}
+
 TEST_F(LabelFileWriterTest, FilesLargerThanTheWriteBufferAreWrittenWhole) {
   // About 1.4 MB of first copy and twice that saved: several buffers' worth
   // each, and in the line buffer more than a chunk of 1 MiB, with a line of
