@@ -3,8 +3,9 @@
 #include <chrono>
 #include <functional>
 
-/// How long a run waits, in all, for a file that another run of the program
-/// (or, on Windows, another program) holds: the scratch file, the label file.
+/// How long one take of a file waits for another run of the program (or, on
+/// Windows, another program) to let it go: the scratch file, the label file.
+/// Each take has its own limit.
 inline constexpr std::chrono::milliseconds kFileWaitLimit{10000};
 
 /// Changes the limit for this process; for tests, which cannot wait 10 s a case.
