@@ -57,6 +57,7 @@ void TfmDrukEtykZlec::FormShow() {
     RunJob();
   } catch (...) {
     ui_.ShowError(application_title_, ErrorBoxText(std::current_exception()));
+    NoteFailureShown();
   }
 }
 
@@ -82,6 +83,7 @@ void TfmDrukEtykZlec::RunJob() {
                                              role, login, password)) {
     ui_.ShowMessage(application_title_, refusal->error_text);
     ui_.ShowMessage(application_title_, refusal->no_access_text);
+    NoteFailureShown();
     return;
   }
   ThrowIfTerminationRequested();

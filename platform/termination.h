@@ -37,6 +37,14 @@ void ThrowIfTerminationRequested();
 /// Records the program's own request, with the text the job's failure shows.
 void RequestTermination(const std::u16string& text);
 
+/// Records that the job's failure has been shown (standard error has its
+/// text, or a box took it): a forced end after that writes no line of its
+/// own, so that a failure is told once even when the process takes longer
+/// than kForcedEndDelayMs to end after telling it.
+void NoteFailureShown() noexcept;
+/// Whether NoteFailureShown has been called; safe in a signal handler.
+bool FailureShown() noexcept;
+
 /// The status a forced end exits with: 2 (the job failed) until the job has
 /// completed. The one record of whether it has.
 void SetForcedEndStatus(int status) noexcept;

@@ -127,7 +127,9 @@ void EmptyForcedEndFile() {
 void EndByForce(int) {
   EmptyForcedEndFile();
   const int value = request.load();
-  if (value == kProgramRequest) {
+  if (FailureShown()) {
+    // The job has told its failure already.
+  } else if (value == kProgramRequest) {
     WriteAll(STDERR_FILENO, program_line);
   } else {
     for (size_t i = 0; i < std::size(kTerminationSignals); ++i) {

@@ -80,7 +80,8 @@ DWORD WINAPI ForcedEndAfterDelay(void*) {
   if (main_thread != nullptr) StopMainThread();
   EmptyForcedEndFile();
   const HANDLE error = GetStdHandle(STD_ERROR_HANDLE);
-  if (error != nullptr && error != INVALID_HANDLE_VALUE) {
+  // Nothing more once the job has told its failure.
+  if (!FailureShown() && error != nullptr && error != INVALID_HANDLE_VALUE) {
     DWORD written = 0;
     WriteFile(error, request_line.data(), static_cast<DWORD>(request_line.size()), &written,
               nullptr);

@@ -85,17 +85,20 @@ TEST(Termination, AForcedEndEmptiesTheFileSaysWhyAndExitsWithTheStatusSet) {
     int signal;
     bool file_set;
     int status_set;  // -1: not set
+    bool failure_shown;
     int status;
     std::string err;
     std::string file_after;
   } cases[] = {
-      {SIGTERM, false, -1, 2, "proba: error: Interrupted by SIGTERM.\n", "partial"},
-      {SIGINT, true, -1, 2, "proba: error: Interrupted by SIGINT.\n", ""},
+      {SIGTERM, false, -1, false, 2, "proba: error: Interrupted by SIGTERM.\n", "partial"},
+      {SIGINT, true, -1, false, 2, "proba: error: Interrupted by SIGINT.\n", ""},
       // After the job has completed its file is set to none again.
-      {SIGHUP, false, 0, 0, "proba: error: Interrupted by SIGHUP.\n", "partial"},
+      {SIGHUP, false, 0, false, 0, "proba: error: Interrupted by SIGHUP.\n", "partial"},
+      // The job told its failure before its end came too late: told once.
+      {SIGTERM, true, -1, true, 2, "", ""},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.err);
+    SCOPED_TRACE(c.err.empty() ? "after the failure was shown" : c.err);
     WriteFileBytes(file, "partial");
     const ChildEnd end = RunChild(
         [&] {
@@ -105,6 +108,7 @@ TEST(Termination, AForcedEndEmptiesTheFileSaysWhyAndExitsWithTheStatusSet) {
             SetForcedEndFile(u"");
             SetForcedEndStatus(c.status_set);
           }
+          if (c.failure_shown) NoteFailureShown();
         },
         c.signal);
     EXPECT_EQ(end.status, c.status);
