@@ -24,7 +24,11 @@ setting() {
     if [ -z "${assignment#*=}" ]; then settings+=(-u "${assignment%%=*}"); else settings+=("$assignment"); fi
   done
   shift
-  env "${settings[@]}" "$1" reg query "$key" /v "$value" 2>/dev/null |
+  # A 32-bit program for the 32-bit loader, whose waiter finds the 64-bit
+  # reg.exe by its name.
+  local reg=reg
+  [ "$1" = "$ETYKIETY_WINE32" ] && reg='C:\windows\syswow64\reg.exe'
+  env "${settings[@]}" "$1" "$reg" query "$key" /v "$value" 2>/dev/null |
     tr -d '\r' | awk -v value="$value" '$1 == value { print $3 }'
 }
 in_run_locale() { setting "$1" LANG=pl_PL.UTF-8 -- "$ETYKIETY_WINE64"; }
