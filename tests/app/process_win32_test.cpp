@@ -21,6 +21,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -596,12 +597,35 @@ class WineManagesItsOwnWindows {
 // The program in the window form after a refused attach, its first box up,
 // on the test's display: the ctest entries of these cases hold the display's
 // lock and set ETYKIETY_WINE_WINDOW_TESTS, which the other entries do not.
+// Why a case of the program waiting in a box cannot hold under qemu-i386.
+const char* WhyNotUnderEmulation(std::string_view test) {
+  if (test == "ThePasswordIsMaskedInTheCommandLineOthersRead") {
+    // The wine server reads another process's memory at the host's
+    // addresses, which qemu offsets by its guest base.
+    return "another process's memory reads at offset addresses";
+  }
+  // The request starts the forced end's thread, which stops the main thread
+  // when the orderly end takes longer than its delay, as it may under
+  // emulation on a busy machine; the stop's signal then runs with the other
+  // thread's thread-local storage, and the two wait for each other.
+  return "a second thread of a process shares the first one's thread-local storage";
+}
+
 class ProgramWaitingInABox : public ProgramTest {
  protected:
   void SetUp() override {
     wchar_t flag[4];
     if (GetEnvironmentVariableW(L"ETYKIETY_WINE_WINDOW_TESTS", flag, 4) == 0) {
       GTEST_SKIP() << "the window form runs in the entries that hold the display";
+    }
+    // Neither case can hold where wine's 32-bit side runs under qemu-i386: it
+    // says why ("NOT RUN", which its ctest entry reports as skipped) before
+    // the program is started.
+    if (UnderI386Emulation()) {
+      std::printf("NOT RUN under qemu-i386: %s\n",
+                  WhyNotUnderEmulation(
+                      testing::UnitTest::GetInstance()->current_test_info()->name()));
+      GTEST_SKIP();
     }
     Environment env = Console();
     env[u"ETYKIETY_UI"] = u"window";
@@ -621,15 +645,7 @@ class ProgramWaitingInABox : public ProgramTest {
   std::unique_ptr<RunningProgram> running_;
 };
 
-// Where wine's 32-bit side runs under qemu-i386, another process's memory
-// cannot be read: the wine server reads it at the host's addresses, which
-// qemu offsets by its guest base. The case says so, and its ctest entry
-// reports it as not run.
 TEST_F(ProgramWaitingInABox, ThePasswordIsMaskedInTheCommandLineOthersRead) {
-  if (UnderI386Emulation()) {
-    std::printf("NOT RUN under qemu-i386: another process's memory reads at offset addresses\n");
-    return;
-  }
   // The password as one "*" per character, everything else as it was given.
   EXPECT_EQ(CommandLineOf(running_->Process()), CommandLine(u"*****"));
 }
