@@ -14,7 +14,7 @@ OutputFile::OutputFile(OutputFile&& other) noexcept
       forced_end_(other.forced_end_),
       earlier_(other.earlier_),
       written_(other.written_),
-      held_(std::exchange(other.held_, std::nullopt)) {}
+      held_(std::exchange(other.held_, false)) {}
 
 OutputFile& OutputFile::operator=(OutputFile&& other) noexcept {
   if (this != &other) {
@@ -24,7 +24,7 @@ OutputFile& OutputFile::operator=(OutputFile&& other) noexcept {
     forced_end_ = other.forced_end_;
     earlier_ = other.earlier_;
     written_ = other.written_;
-    held_ = std::exchange(other.held_, std::nullopt);
+    held_ = std::exchange(other.held_, false);
   }
   return *this;
 }
@@ -32,10 +32,8 @@ OutputFile& OutputFile::operator=(OutputFile&& other) noexcept {
 OutputFile::~OutputFile() { Release(); }
 
 void OutputFile::RememberAsHeld() noexcept {
-  FileIdentity identity;
-  if (!IdentityOfOpenFile(fd_, identity)) return;
-  RememberHeldFile(identity);
-  held_ = identity;
+  RememberHeldFile(fd_);
+  held_ = true;
 }
 
 void OutputFile::TellForcedEndTheHandle() noexcept {
@@ -47,7 +45,7 @@ void OutputFile::TellForcedEndThePath(const std::u16string& path) {
 }
 
 bool OutputFile::Release() noexcept {
-  if (held_) ForgetHeldFile(*std::exchange(held_, std::nullopt));
+  if (std::exchange(held_, false)) ForgetHeldFile(fd_);
   // Forgotten before the close, so that the forced end never uses a handle
   // that is closed or that the system has given to another file since.
   if (IsOpen() && forced_end_ != OnForcedEnd::kKeep) SetForcedEndDescriptor(-1);

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <optional>
 #include <string>
 #include <string_view>
 
@@ -110,7 +109,7 @@ class OutputFile {
   OnForcedEnd forced_end_ = OnForcedEnd::kKeep;
   EarlierBytes earlier_ = EarlierBytes::kEmptied;
   unsigned long long written_ = 0;  // bytes written since the creation
-  std::optional<FileIdentity> held_;  // while counted as held by this thread
+  bool held_ = false;  // while counted as held by this thread
 };
 
 /// Cuts an existing file to 0 bytes, unless another run holds it (it will

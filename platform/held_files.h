@@ -18,10 +18,15 @@ bool IdentityOfOpenFile(int fd, FileIdentity& identity) noexcept;
 // the waiting thread holds itself could only end at the limit: a run that
 // finds its own label file held, say because the scratch path names it, gives
 // up at once instead. Kept per thread, since a thread of a test may stand for
-// another run.
+// another run. The files are kept as their descriptors, and their identities
+// asked for only when an open is refused: on Windows the identity's volume
+// serial is a query of the volume (under wine one of the mount manager,
+// whose answer comes as a signal to the waiting thread), which a run needs
+// only then.
 
-/// Counts the file as held by this thread, once for each call.
-void RememberHeldFile(FileIdentity file) noexcept;
-/// Takes back one RememberHeldFile of the file.
-void ForgetHeldFile(FileIdentity file) noexcept;
+/// Counts the file open on `fd` as held by this thread, once for each call.
+void RememberHeldFile(int fd) noexcept;
+/// Takes back one RememberHeldFile of `fd`.
+void ForgetHeldFile(int fd) noexcept;
+/// Whether one of the files this thread holds is `file`.
 bool IsHeldByThisThread(FileIdentity file) noexcept;
