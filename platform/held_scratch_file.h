@@ -26,10 +26,6 @@ class HeldScratchFile {
   /// takes whole: Windows counts in 32 bits, Linux stops short of 2 GiB.
   static constexpr size_t kLargestTransfer = size_t{1} << 30;
 
-  /// Whether the hold keeps out every other handle, not only other runs of
-  /// the program: Windows' no sharing does, POSIX's advisory lock does not.
-  static const bool kKeepsEveryOtherHandleOut;
-
   /// Writes `bytes` (at most kLargestTransfer) at `offset`: how many the
   /// system wrote, nothing on failure.
   std::optional<size_t> WriteAt(std::string_view bytes, size_t offset) const;

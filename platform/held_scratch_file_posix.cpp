@@ -41,5 +41,3 @@ std::optional<size_t> HeldScratchFile::ReadAt(char* data, size_t size, size_t of
 bool HeldScratchFile::CutTo(size_t length) const {
   return CutFile(fd_, static_cast<long long>(length));
 }
-
-const bool HeldScratchFile::kKeepsEveryOtherHandleOut = false;

@@ -51,5 +51,3 @@ bool HeldScratchFile::CutTo(size_t length) const {
   return SetFilePointerEx(IntToHandle(fd_), end, nullptr, FILE_BEGIN) &&
          SetEndOfFile(IntToHandle(fd_));
 }
-
-const bool HeldScratchFile::kKeepsEveryOtherHandleOut = true;

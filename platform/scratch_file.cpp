@@ -35,14 +35,9 @@ bool CycleThrough(const HeldScratchFile& file, std::string_view bytes, std::stri
   }
   // Held from the write to here: reading back fewer bytes than were written
   // comes from a file that does not keep them (a device such as /dev/null or
-  // NUL), and the value would come out cut or empty. Where no other handle
-  // can have had the file meanwhile, other bytes come from one that reads
-  // elsewhere than it is asked, and the value would be another's.
-  if (length < bytes.size() ||
-      (HeldScratchFile::kKeepsEveryOtherHandleOut &&
-       std::string_view(stored).substr(0, bytes.size()) != bytes)) {
-    throw Failure(u"Stream read error");
-  }
+  // NUL), and the value would come out cut or empty. The bytes that come back
+  // are the value, whatever they are.
+  if (length < bytes.size()) throw Failure(u"Stream read error");
   stored.resize(bytes.size());
   return length > bytes.size();
 }

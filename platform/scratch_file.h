@@ -32,8 +32,7 @@ class ScratchFile {
   /// <system error text>" (also when another run or program still holds it
   /// after the wait), "Stream write error" when fewer bytes are written, or
   /// "Stream read error", also when it reads back fewer bytes than were
-  /// written (a device that keeps nothing) or, where the hold keeps every
-  /// other handle out (Windows), other bytes; or the request's text when the
+  /// written (a device that keeps nothing); or the request's text when the
   /// process is asked to end while it waits.
   void Cycle(std::string_view bytes, std::string& stored);
 
