@@ -47,17 +47,20 @@ class ForcedEndFile {
   std::string path_;
 };
 
+// The forced end stops the main thread from a thread of its own; under
+// qemu-i386 the stopping signal's handler then takes that thread's
+// thread-local storage for the main thread's, and the two wait for each
+// other. The 64-bit program runs the same code.
+#define SKIP_UNDER_I386_EMULATION()                                                        \
+  if (UnderI386Emulation()) {                                                              \
+    GTEST_SKIP() << "not run under qemu-i386: a second thread of a process shares the " \
+                    "first one's thread-local storage there";                             \
+  }
+
 // The label file that the run has open when the forced end comes is cut
 // through the run's own handle: no other handle gets in while it is open.
 TEST(ForcedEndDeathTest, EmptiesTheLabelFileTheRunHasOpen) {
-  // The forced end stops the main thread from a thread of its own; under
-  // qemu-i386 the stopping signal's handler then takes that thread's
-  // thread-local storage for the main thread's, and the two wait for each
-  // other. The 64-bit program runs the same code.
-  if (UnderI386Emulation()) {
-    GTEST_SKIP() << "not run under qemu-i386: a second thread of a process shares the first "
-                    "one's thread-local storage there";
-  }
+  SKIP_UNDER_I386_EMULATION();
   const ForcedEndFile file;
   EXPECT_EXIT(
       {
@@ -69,6 +72,52 @@ TEST(ForcedEndDeathTest, EmptiesTheLabelFileTheRunHasOpen) {
       },
       ::testing::ExitedWithCode(2), "proba: error: Ending\\.");
   EXPECT_EQ(ReadFileBytes(file.Path()), "");
+}
+
+// Between the first copy's close and the save the run has no handle on the
+// label file, only its path: the forced end opens it anew by the path and
+// empties it.
+TEST(ForcedEndDeathTest, EmptiesTheClosedFirstCopyByItsPath) {
+  SKIP_UNDER_I386_EMULATION();
+  const ForcedEndFile file;
+  EXPECT_EXIT(
+      {
+        InstallTerminationHandlers(u"proba");
+        OutputFile first_copy = OutputFile::Create(FromUtf8(file.Path()), OnForcedEnd::kEmpty);
+        first_copy.Write("first copy");
+        first_copy.Close();
+        RequestTermination(u"Ending.");
+        Sleep(INFINITE);
+      },
+      ::testing::ExitedWithCode(2), "proba: error: Ending\\.");
+  EXPECT_EQ(ReadFileBytes(file.Path()), "");
+}
+
+// A label file that another run has taken since this run closed its first
+// copy is that run's to finish: the forced end's open by the path is refused,
+// and the other run's bytes stay.
+TEST(ForcedEndDeathTest, LeavesTheLabelFileAnotherRunHoldsWhole) {
+  SKIP_UNDER_I386_EMULATION();
+  const ForcedEndFile file;
+  EXPECT_EXIT(
+      {
+        InstallTerminationHandlers(u"proba");
+        OutputFile first_copy = OutputFile::Create(FromUtf8(file.Path()), OnForcedEnd::kEmpty);
+        first_copy.Write("first copy");
+        first_copy.Close();
+        // Held as a run holds the file it writes: without sharing.
+        const HANDLE other = CreateFileW(Wide(FromUtf8(file.Path())), GENERIC_WRITE, 0, nullptr,
+                                         CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+        DWORD written = 0;
+        if (other == INVALID_HANDLE_VALUE ||
+            !WriteFile(other, "another run's", 13, &written, nullptr)) {
+          ExitProcess(90);
+        }
+        RequestTermination(u"Ending.");
+        Sleep(INFINITE);
+      },
+      ::testing::ExitedWithCode(2), "proba: error: Ending\\.");
+  EXPECT_EQ(ReadFileBytes(file.Path()), "another run's");
 }
 
 }  // namespace
