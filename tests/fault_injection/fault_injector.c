@@ -58,11 +58,21 @@
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/types.h>
+#include <time.h>
 #include <unistd.h>
 
 enum Kind { kOpen, kRead, kWrite, kFtruncate, kClose, kFcntl, kFstat, kLseek, kKinds };
 static const char* const kKindNames[kKinds] = {"open",  "read",  "write", "ftruncate",
                                                "close", "fcntl", "fstat", "lseek"};
+
+/* One of a run's files, by its name in the run's folder ("fd2" for a standard
+ * stream outside it), with the handles on it met so far: each open, or in a
+ * wine process each descriptor the wine server sent for it, is the next. */
+#define kMaxFiles 8
+struct File {
+  char name[64];
+  unsigned handles;
+};
 
 struct Run {
   char name[256];  /* the folder's name under the root (the wine server's runs) */
@@ -71,13 +81,27 @@ struct Run {
   unsigned long fault_at;
   int fault_errno;
   int fault_made;
+  char fault_call[128];  /* the failed call: "file=etykiety.csv#2 nth=1 after=fstat" */
   long held;  /* its descriptors open in this process */
+  struct File files[kMaxFiles];
+  int file_count;
+  int trace;  /* every counted call is written to the run's trace */
+  char grow_name[64];  /* the file to grow before its second open (GrowBeforeOpen) */
+  unsigned long grow_bytes;
 };
 
 #define kMaxDescriptor 65536
 #define kMaxRuns 4096
 /* Per descriptor: 0 not known yet, -1 no run's, K the file of run K - 1. */
 static short owner[kMaxDescriptor];
+/* Per descriptor of a run: its file's place in the run's files + 1 (0 not
+ * known yet), and which handle on that file it is. */
+static signed char file_of[kMaxDescriptor];
+static unsigned short handle_of[kMaxDescriptor];
+/* Per descriptor: the kind of the last call counted on it + 1 (0 for none),
+ * and the calls of each kind counted on it. */
+static signed char last_kind_of[kMaxDescriptor];
+static unsigned short calls_of[kMaxDescriptor][kKinds];
 static struct Run runs[kMaxRuns];
 static int run_count;
 enum Mode { kUnset, kBusy, kIdle, kProcess, kServer };
@@ -86,10 +110,20 @@ static char folder[4096];  /* the process's run's folder, or the server's root *
 static size_t folder_length;
 static char report[4096];
 static int reported;
+static char trace_path[4096];  /* a program's process's trace (Trace) */
 
 static void *Next(const char* name) { return dlsym(RTLD_NEXT, name); }
 
 #define REAL(name, type) ((type)Next(#name))
+
+/* The C library's own calls, uncounted: for the injector's own files. */
+static int RealOpen(const char* path, int flags, mode_t mode) {
+  return REAL(open, int (*)(const char*, int, ...))(path, flags, mode);
+}
+static ssize_t RealWrite(int fd, const void* data, size_t size) {
+  return REAL(write, ssize_t (*)(int, const void*, size_t))(fd, data, size);
+}
+static int RealClose(int fd) { return REAL(close, int (*)(int))(fd); }
 
 static int KindNamed(const char* name) {
   for (int k = 0; name != NULL && k < kKinds; ++k) {
@@ -105,6 +139,15 @@ static int InsideEmulator(void) {
   exe[length] = '\0';
   const char* base = strrchr(exe, '/');
   return strncmp(base != NULL ? base + 1 : exe, "qemu-", 5) == 0;
+}
+
+/* "NAME BYTES": the run's file to grow, and by how much. */
+static void ParseGrow(struct Run* run, const char* text) {
+  const char* space = strchr(text, ' ');
+  if (space == NULL || (size_t)(space - text) >= sizeof run->grow_name) return;
+  memcpy(run->grow_name, text, (size_t)(space - text));
+  run->grow_name[space - text] = '\0';
+  run->grow_bytes = strtoul(space + 1, NULL, 10);
 }
 
 static int ConfiguredMode(void) {
@@ -125,6 +168,13 @@ static int ConfiguredMode(void) {
   run->fault_errno = number != NULL ? atoi(number) : EIO;
   const char* to = getenv("ETYKIETY_FAULT_REPORT");
   if (to != NULL && strlen(to) < sizeof report) strcpy(report, to);
+  const char* trace = getenv("ETYKIETY_FAULT_TRACE");
+  if (trace != NULL && *trace != '\0' && strlen(trace) < sizeof trace_path) {
+    strcpy(trace_path, trace);
+    run->trace = 1;
+  }
+  const char* grow = getenv("ETYKIETY_FAULT_GROW");
+  if (grow != NULL) ParseGrow(run, grow);
   for (int fd = 0; fd <= 2; ++fd) owner[fd] = 1;
   return kProcess;
 }
@@ -142,7 +192,7 @@ static int Mode(void) {
   return seen;
 }
 
-static size_t AppendNumber(char* text, size_t used, unsigned long value) {
+static size_t AppendNumber(char* text, size_t used, unsigned long long value) {
   char digits[32];
   int count = 0;
   do {
@@ -161,15 +211,12 @@ static size_t AppendText(char* text, size_t used, const char* part) {
 
 /* Replaces the file at `path` with `length` bytes of `text`, by the real calls. */
 static void WriteWhole(const char* path, const char* text, size_t length) {
-  int (*real_open)(const char*, int, ...) = REAL(open, int (*)(const char*, int, ...));
-  ssize_t (*real_write)(int, const void*, size_t) = REAL(write, ssize_t (*)(int, const void*, size_t));
-  int (*real_close)(int) = REAL(close, int (*)(int));
-  const int fd = real_open(path, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  const int fd = RealOpen(path, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
   if (fd < 0) return;
-  if (real_write(fd, text, length) < 0) {
+  if (RealWrite(fd, text, length) < 0) {
     /* nothing to be done: the sweep then finds no report */
   }
-  real_close(fd);
+  RealClose(fd);
 }
 
 static size_t CountsText(const struct Run* run, char* text) {
@@ -180,7 +227,9 @@ static size_t CountsText(const struct Run* run, char* text) {
     used = AppendNumber(text, used, run->counts[k]);
     text[used++] = ' ';
   }
-  return AppendText(text, used, run->fault_made ? "failed=1" : "failed=0");
+  if (!run->fault_made) return AppendText(text, used, "failed=0");
+  used = AppendText(text, used, "failed=1 ");
+  return AppendText(text, used, run->fault_call);
 }
 
 /* Written beside and renamed into place, so that a reader never meets it
@@ -253,35 +302,83 @@ static int AddServerRun(const char* name, size_t length) {
     real_close(fd);
     if (got > 0) {
       text[got] = '\0';
-      char* rest = text;
-      const char* kind = strsep(&rest, " \n");
-      const char* at = strsep(&rest, " \n");
-      const char* number = strsep(&rest, " \n");
-      run->fault_kind = KindNamed(kind);
-      run->fault_at = at != NULL ? strtoul(at, NULL, 10) : 0;
-      run->fault_errno = number != NULL ? atoi(number) : EIO;
+      char* lines = text;
+      for (char* line; (line = strsep(&lines, "\n")) != NULL;) {
+        if (strcmp(line, "trace") == 0) {
+          run->trace = 1;
+          continue;
+        }
+        if (strncmp(line, "grow ", 5) == 0) {
+          ParseGrow(run, line + 5);
+          continue;
+        }
+        char* rest = line;
+        const char* kind = strsep(&rest, " ");
+        const char* at = strsep(&rest, " ");
+        const char* number = strsep(&rest, " ");
+        if (KindNamed(kind) < 0) continue;
+        run->fault_kind = KindNamed(kind);
+        run->fault_at = at != NULL ? strtoul(at, NULL, 10) : 0;
+        run->fault_errno = number != NULL ? atoi(number) : EIO;
+      }
     }
   }
   return run_count++;
 }
 
-/* The run whose file `path` names, or -1. */
-static int RunOfPath(const char* path) {
+/* The run whose file `path` names, or -1; `*name` its name in the run's
+ * folder. */
+static int RunOfPath(const char* path, const char** name) {
   const int current = Mode();
   if (path == NULL || (current != kProcess && current != kServer)) return -1;
   const char* drive_z = strstr(path, "/dosdevices/z:/");
   if (drive_z != NULL) path = drive_z + strlen("/dosdevices/z:");
   if (strncmp(path, folder, folder_length) != 0) return -1;
+  *name = path + folder_length;
   if (current == kProcess) return 0;
   /* The wine server is single-threaded: its table needs no lock. */
-  const char* name = path + folder_length;
-  const char* end = strchr(name, '/');
-  if (end == NULL || end == name) return -1;
-  const size_t length = (size_t)(end - name);
+  const char* run_name = path + folder_length;
+  const char* end = strchr(run_name, '/');
+  if (end == NULL || end == run_name) return -1;
+  *name = end + 1;
+  const size_t length = (size_t)(end - run_name);
   for (int r = 0; r < run_count; ++r) {
-    if (strncmp(runs[r].name, name, length) == 0 && runs[r].name[length] == '\0') return r;
+    if (strncmp(runs[r].name, run_name, length) == 0 && runs[r].name[length] == '\0') return r;
   }
-  return AddServerRun(name, length);
+  return AddServerRun(run_name, length);
+}
+
+/* Guards the runs' file tables against a wine process's other threads. */
+static int files_lock;
+
+/* The next handle on the run's file `name`: its place in the run's files + 1
+ * (0 when there is no room), and in `*handle` which handle on it it is. */
+static int NextHandle(int run, const char* name, unsigned* handle) {
+  *handle = 0;
+  if (run < 0) return 0;
+  struct Run* owner_run = &runs[run];
+  while (__atomic_exchange_n(&files_lock, 1, __ATOMIC_ACQUIRE)) {
+  }
+  int slot = 0;
+  for (int f = 0; f < owner_run->file_count && slot == 0; ++f) {
+    if (strcmp(owner_run->files[f].name, name) == 0) slot = f + 1;
+  }
+  if (slot == 0 && owner_run->file_count < kMaxFiles &&
+      strlen(name) < sizeof owner_run->files[0].name) {
+    strcpy(owner_run->files[owner_run->file_count].name, name);
+    slot = ++owner_run->file_count;
+  }
+  if (slot != 0) *handle = ++owner_run->files[slot - 1].handles;
+  __atomic_store_n(&files_lock, 0, __ATOMIC_RELEASE);
+  return slot;
+}
+
+static void SetHandle(int fd, int slot, unsigned handle) {
+  if (fd < 0 || fd >= kMaxDescriptor) return;
+  file_of[fd] = (signed char)slot;
+  handle_of[fd] = (unsigned short)handle;
+  last_kind_of[fd] = 0;
+  memset(calls_of[fd], 0, sizeof calls_of[fd]);
 }
 
 static void Held(int run, long change) {
@@ -295,39 +392,141 @@ static void Own(int fd, int run) {
 }
 
 static void Forget(int fd) {
-  if (fd >= 0 && fd < kMaxDescriptor) owner[fd] = 0;
+  if (fd >= 0 && fd < kMaxDescriptor) {
+    owner[fd] = 0;
+    SetHandle(fd, 0, 0);
+  }
+}
+
+static ssize_t PathOfDescriptor(int fd, char* path, size_t size) {
+  char link[64] = "/proc/self/fd/";
+  const size_t used = AppendNumber(link, strlen(link), (unsigned long)fd);
+  link[used] = '\0';
+  const ssize_t length = readlink(link, path, size - 1);
+  if (length > 0) path[length] = '\0';
+  return length;
 }
 
 /* The run whose file the descriptor has open, or -1. A descriptor that came
  * from elsewhere (a wine process receives its files from the wine server
- * over a socket) is known by the path of its file. */
+ * over a socket) is known by the path of its file, as the next handle on it. */
 static int RunOfDescriptor(int fd) {
   const int current = Mode();
   if ((current != kProcess && current != kServer) || fd < 0 || fd >= kMaxDescriptor) return -1;
   const short known = owner[fd];
   if (known != 0) return known > 0 ? known - 1 : -1;
-  char link[64] = "/proc/self/fd/";
-  const size_t used = AppendNumber(link, strlen(link), (unsigned long)fd);
-  link[used] = '\0';
   char path[4096];
-  const ssize_t length = readlink(link, path, sizeof path - 1);
-  if (length <= 0) return -1;
-  path[length] = '\0';
-  const int run = RunOfPath(path);
+  if (PathOfDescriptor(fd, path, sizeof path) <= 0) return -1;
+  const char* name = NULL;
+  const int run = RunOfPath(path, &name);
   Own(fd, run);
-  if (run >= 0) Held(run, 1);
+  if (run >= 0) {
+    unsigned handle;
+    const int slot = NextHandle(run, name, &handle);
+    SetHandle(fd, slot, handle);
+    Held(run, 1);
+  }
   return run;
 }
 
-/* Counts a call of the kind for the run; true when this one is to fail. */
-static int CountAndFail(int run, enum Kind kind) {
+/* A run's descriptor whose file is not known yet (descriptors 0 to 2, counted
+ * as the run's from the start): its file, or "fdN" outside the folder. */
+static void KnowFile(int fd, int run) {
+  if (run < 0 || fd < 0 || fd >= kMaxDescriptor || file_of[fd] != 0) return;
+  char path[4096];
+  const char* name = NULL;
+  if (PathOfDescriptor(fd, path, sizeof path) <= 0 || RunOfPath(path, &name) != run) {
+    char standard[16] = "fd";
+    standard[AppendNumber(standard, 2, (unsigned long)fd)] = '\0';
+    strcpy(path, standard);
+    name = path;
+  }
+  unsigned handle;
+  const int slot = NextHandle(run, name, &handle);
+  SetHandle(fd, slot, handle);
+}
+
+/* A call on the Kth handle on the run's file in slot `slot` - 1, as the
+ * report names it: "file=NAME#K nth=N after=KIND", N the number of calls of
+ * its kind on the descriptor so far, this one included, and KIND that of the
+ * call made on it before ("-" for none); an open is "file=NAME#K nth=1". */
+static void DescribeCall(const struct Run* run, int slot, unsigned handle, unsigned nth,
+                         int last_kind, char* text, size_t size) {
+  const char* name = slot > 0 ? run->files[slot - 1].name : "?";
+  if (strlen(name) + 60 > size) name = "?";
+  size_t used = AppendText(text, 0, "file=");
+  used = AppendText(text, used, name);
+  text[used++] = '#';
+  used = AppendNumber(text, used, handle);
+  used = AppendText(text, used, " nth=");
+  used = AppendNumber(text, used, nth);
+  used = AppendText(text, used, " after=");
+  used = AppendText(text, used, last_kind >= 0 ? kKindNames[last_kind] : "-");
+  text[used] = '\0';
+}
+
+/* With ETYKIETY_FAULT_TRACE (a program's process) or a "trace" line in its
+ * fault file (the wine server's run), every counted call is appended to the
+ * run's trace: "NANOSECONDS KIND file=... nth=... after=..." as the report
+ * names a call, and " failed" for the one that failed; the clock is the same
+ * in every process, so that the traces of a wine process and of its wine
+ * server merge into one order. */
+static void Trace(const struct Run* run, enum Kind kind, const char* what, int failed) {
+  if (!run->trace) return;
+  char path[4096 + 300];
+  if (mode == kServer) {
+    size_t used = AppendText(path, 0, folder);
+    used = AppendText(path, used, run->name);
+    used = AppendText(path, used, ".server.trace");
+    path[used] = '\0';
+  } else {
+    strcpy(path, trace_path);
+  }
+  struct timespec now;
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  char line[256];
+  size_t used = AppendNumber(line, 0, (unsigned long long)now.tv_sec * 1000000000ull +
+                                          (unsigned long long)now.tv_nsec);
+  line[used++] = ' ';
+  used = AppendText(line, used, kKindNames[kind]);
+  line[used++] = ' ';
+  used = AppendText(line, used, what);
+  if (failed) used = AppendText(line, used, " failed");
+  line[used++] = '\n';
+  const int fd = RealOpen(path, O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+  if (fd < 0) return;
+  if (RealWrite(fd, line, used) < 0) {
+    /* the trace is an aid: a line lost shows as a gap */
+  }
+  RealClose(fd);
+}
+
+/* Counts a call of the kind on the run's handle; true when this one is to
+ * fail, whose handle the report then names. */
+static int CountAndFail(int run, enum Kind kind, int slot, unsigned handle, unsigned nth,
+                        int last_kind) {
   if (run < 0) return 0;
   struct Run* counted = &runs[run];
   const unsigned long n = __atomic_add_fetch(&counted->counts[kind], 1, __ATOMIC_SEQ_CST);
   const int fail = (int)kind == counted->fault_kind && n == counted->fault_at;
-  if (fail) counted->fault_made = 1;
+  char what[sizeof counted->fault_call];
+  DescribeCall(counted, slot, handle, nth, last_kind, what, sizeof what);
+  if (fail) {
+    strcpy(counted->fault_call, what);
+    counted->fault_made = 1;
+  }
+  Trace(counted, kind, what, fail);
   if (mode == kServer) ReportServerRun(counted);
   return fail;
+}
+
+static int CountAndFailOn(int fd, int run, enum Kind kind) {
+  if (run < 0) return 0;
+  KnowFile(fd, run);
+  const int last_kind = last_kind_of[fd] - 1;
+  last_kind_of[fd] = (signed char)(kind + 1);
+  const unsigned nth = ++calls_of[fd][kind];
+  return CountAndFail(run, kind, file_of[fd], handle_of[fd], nth, last_kind);
 }
 
 #define OPEN_MODE(flags, mode)                 \
@@ -339,17 +538,53 @@ static int CountAndFail(int run, enum Kind kind) {
     va_end(args);                              \
   }
 
-static int Opened(int run, int fd) {
+static int Opened(int run, int slot, unsigned handle, int fd) {
   if (fd >= 0) {
     Own(fd, run);
+    if (run >= 0) SetHandle(fd, slot, handle);
     Held(run, 1);
   }
   return fd;
 }
 
+/* With ETYKIETY_FAULT_GROW="NAME BYTES" (a program's process) or a line
+ * "grow NAME BYTES" in its fault file (the wine server's run), just before
+ * the second open of the run's file NAME, BYTES bytes are appended to that
+ * file through the real calls, uncounted: another run's longer first copy,
+ * written after this run's first copy and before its save. */
+static void GrowBeforeOpen(int run, int slot, unsigned handle) {
+  if (run < 0 || slot <= 0 || handle != 2) return;
+  const struct Run* growing = &runs[run];
+  if (growing->grow_bytes == 0 || strcmp(growing->files[slot - 1].name, growing->grow_name) != 0) {
+    return;
+  }
+  char path[4096 + 300 + 64];
+  size_t used = AppendText(path, 0, folder);
+  if (mode == kServer) {
+    used = AppendText(path, used, growing->name);
+    path[used++] = '/';
+  }
+  used = AppendText(path, used, growing->grow_name);
+  path[used] = '\0';
+  const int fd = RealOpen(path, O_WRONLY | O_APPEND | O_CLOEXEC, 0);
+  if (fd < 0) return;
+  static const char kLine[] = "another run's longer first copy\r\n";
+  for (unsigned long left = growing->grow_bytes; left > 0;) {
+    const size_t part = left < sizeof kLine - 1 ? left : sizeof kLine - 1;
+    if (RealWrite(fd, kLine, part) != (ssize_t)part) break;
+    left -= part;
+  }
+  RealClose(fd);
+}
+
+/* Each open of a run's file, failed or not, is the next handle on it. */
 #define OPEN_FAILING_IF_ASKED(path)                                  \
-  const int run = RunOfPath(path);                                   \
-  if (CountAndFail(run, kOpen)) {                                    \
+  const char* name = NULL;                                           \
+  const int run = RunOfPath(path, &name);                            \
+  unsigned handle = 0;                                               \
+  const int slot = run >= 0 ? NextHandle(run, name, &handle) : 0;    \
+  GrowBeforeOpen(run, slot, handle);                                 \
+  if (CountAndFail(run, kOpen, slot, handle, 1, -1)) {               \
     errno = runs[run].fault_errno;                                   \
     return -1;                                                       \
   }
@@ -357,33 +592,35 @@ static int Opened(int run, int fd) {
 int open(const char* path, int flags, ...) {
   OPEN_MODE(flags, file_mode);
   OPEN_FAILING_IF_ASKED(path);
-  return Opened(run, REAL(open, int (*)(const char*, int, ...))(path, flags, file_mode));
+  return Opened(run, slot, handle,
+                REAL(open, int (*)(const char*, int, ...))(path, flags, file_mode));
 }
 
 int open64(const char* path, int flags, ...) {
   OPEN_MODE(flags, file_mode);
   OPEN_FAILING_IF_ASKED(path);
-  return Opened(run, REAL(open64, int (*)(const char*, int, ...))(path, flags, file_mode));
+  return Opened(run, slot, handle,
+                REAL(open64, int (*)(const char*, int, ...))(path, flags, file_mode));
 }
 
 int openat(int dir, const char* path, int flags, ...) {
   OPEN_MODE(flags, file_mode);
   OPEN_FAILING_IF_ASKED(path);
-  return Opened(run,
+  return Opened(run, slot, handle,
                 REAL(openat, int (*)(int, const char*, int, ...))(dir, path, flags, file_mode));
 }
 
 int openat64(int dir, const char* path, int flags, ...) {
   OPEN_MODE(flags, file_mode);
   OPEN_FAILING_IF_ASKED(path);
-  return Opened(run,
+  return Opened(run, slot, handle,
                 REAL(openat64, int (*)(int, const char*, int, ...))(dir, path, flags, file_mode));
 }
 
 #define FAIL_IF_ASKED(fd, kind)                  \
   {                                              \
     const int run = RunOfDescriptor(fd);         \
-    if (CountAndFail(run, kind)) {               \
+    if (CountAndFailOn(fd, run, kind)) {         \
       errno = runs[run].fault_errno;             \
       return -1;                                 \
     }                                            \
@@ -441,7 +678,7 @@ off64_t lseek64(int fd, off64_t offset, int whence) {
 
 int close(int fd) {
   const int run = RunOfDescriptor(fd);
-  const int fail = CountAndFail(run, kClose);
+  const int fail = CountAndFailOn(fd, run, kClose);
   const int standard = mode == kProcess && fd <= 2;
   if (!standard) Forget(fd);
   const int result = REAL(close, int (*)(int))(fd);
@@ -454,11 +691,13 @@ int close(int fd) {
   return result;
 }
 
-/* A new descriptor for the file of `fd`: the same run's, or none's. */
+/* A new descriptor for the file of `fd`: the same run's and handle, or none's. */
 static int Duplicated(int fd, int result) {
   if (result >= 0) {
     const int run = RunOfDescriptor(fd);
+    KnowFile(fd, run);
     Own(result, run);
+    if (run >= 0 && fd < kMaxDescriptor) SetHandle(result, file_of[fd], handle_of[fd]);
     Held(run, 1);
   }
   return result;
