@@ -1,6 +1,6 @@
 /* A preloaded library that counts the calls made on a run's own files and
- * standard streams, and makes one of them fail. It works in one of two
- * modes, chosen by the environment:
+ * standard streams, makes one of them fail and names the call it failed
+ * (below). It works in one of two modes, chosen by the environment:
  *
  * The program's process (the Linux program, or a Windows one's wine process):
  *   ETYKIETY_FAULT_DIR=/abs/folder/   the run's own files: every file opened at
@@ -18,24 +18,38 @@
  *   ETYKIETY_FAULT_ERRNO=5            with this errno
  *   ETYKIETY_FAULT_REPORT=/path       at the end of the process, the counts:
  *                                     "open=N read=N ... lseek=N failed=0|1"
- *                                     (not written by a process that counted
- *                                     nothing: another wine process that
- *                                     inherited the run's environment)
+ *                                     and the failed call (not written by a
+ *                                     process that counted nothing: another
+ *                                     wine process that inherited the run's
+ *                                     environment)
+ *   ETYKIETY_FAULT_TRACE=/path        every counted call appended there
+ *   ETYKIETY_FAULT_GROW="NAME BYTES"  the run's file NAME grown just before
+ *                                     its second open (GrowBeforeOpen)
  *
  * A wine server shared by many runs at once (their files are opened, cut and
  * closed there, while the wine processes read and write them):
  *   ETYKIETY_FAULT_ROOT=/abs/root/    each folder ROOT/NAME/ is one run's; its
  *                                     calls are counted apart from the others'
  *   ROOT/NAME.fault                   read when a run's first file is met:
- *                                     "KIND N ERRNO", the call to fail; none,
- *                                     or an empty one, fails nothing
+ *                                     a line "KIND N ERRNO", the call to fail
+ *                                     (none fails nothing); "trace", every
+ *                                     counted call appended to
+ *                                     ROOT/NAME.server.trace; "grow NAME
+ *                                     BYTES", as ETYKIETY_FAULT_GROW
  *   ROOT/NAME.server                  the run's counts, replaced after each
  *                                     counted call: "open=N ... failed=0|1
- *                                     held=K", K its files the server still
- *                                     has open
+ *                                     [the failed call] held=K", K its files
+ *                                     the server still has open
  * Wine's server opens a file at its path through the prefix's drive
  * (".../dosdevices/z:/abs/path"); drive Z: is the root folder, so the rest
  * of such a path is the file's own.
+ *
+ * The failed call, in a report or a trace: "file=NAME#K nth=N after=KIND",
+ * NAME the file's name in the run's folder ("fdN" for a standard stream
+ * outside it), K which handle on that file (each open of it is the next; in a
+ * wine process, each descriptor the server sent for it), N the number of
+ * calls of its kind on that descriptor so far, this one included, and KIND
+ * the kind of the call made on it before ("-" for none).
  *
  * A failed call does nothing and returns -1, except close, which closes the
  * descriptor first as Linux always does. The kinds cover open, open64,
