@@ -44,12 +44,11 @@
  * (".../dosdevices/z:/abs/path"); drive Z: is the root folder, so the rest
  * of such a path is the file's own.
  *
- * The failed call, in a report or a trace: "file=NAME#K nth=N after=KIND",
- * NAME the file's name in the run's folder ("fdN" for a standard stream
- * outside it), K which handle on that file (each open of it is the next; in a
- * wine process, each descriptor the server sent for it), N the number of
- * calls of its kind on that descriptor so far, this one included, and KIND
- * the kind of the call made on it before ("-" for none).
+ * The failed call, in a report or a trace: "file=NAME#K after=KIND", NAME
+ * the file's name in the run's folder ("fdN" for a standard stream outside
+ * it), K which handle on that file (each open of it is the next; in a wine
+ * process, each descriptor the server sent for it), and KIND the kind of the
+ * call made on that descriptor before ("-" for none).
  *
  * A failed call does nothing and returns -1, except close, which closes the
  * descriptor first as Linux always does. The kinds cover open, open64,
@@ -95,7 +94,7 @@ struct Run {
   unsigned long fault_at;
   int fault_errno;
   int fault_made;
-  char fault_call[128];  /* the failed call: "file=etykiety.csv#2 nth=1 after=fstat" */
+  char fault_call[128];  /* the failed call: "file=etykiety.csv#2 after=fstat" */
   long held;  /* its descriptors open in this process */
   struct File files[kMaxFiles];
   int file_count;
@@ -112,10 +111,8 @@ static short owner[kMaxDescriptor];
  * known yet), and which handle on that file it is. */
 static signed char file_of[kMaxDescriptor];
 static unsigned short handle_of[kMaxDescriptor];
-/* Per descriptor: the kind of the last call counted on it + 1 (0 for none),
- * and the calls of each kind counted on it. */
+/* Per descriptor: the kind of the last call counted on it + 1, 0 for none. */
 static signed char last_kind_of[kMaxDescriptor];
-static unsigned short calls_of[kMaxDescriptor][kKinds];
 static struct Run runs[kMaxRuns];
 static int run_count;
 enum Mode { kUnset, kBusy, kIdle, kProcess, kServer };
@@ -392,7 +389,6 @@ static void SetHandle(int fd, int slot, unsigned handle) {
   file_of[fd] = (signed char)slot;
   handle_of[fd] = (unsigned short)handle;
   last_kind_of[fd] = 0;
-  memset(calls_of[fd], 0, sizeof calls_of[fd]);
 }
 
 static void Held(int run, long change) {
@@ -461,19 +457,16 @@ static void KnowFile(int fd, int run) {
 }
 
 /* A call on the Kth handle on the run's file in slot `slot` - 1, as the
- * report names it: "file=NAME#K nth=N after=KIND", N the number of calls of
- * its kind on the descriptor so far, this one included, and KIND that of the
- * call made on it before ("-" for none); an open is "file=NAME#K nth=1". */
-static void DescribeCall(const struct Run* run, int slot, unsigned handle, unsigned nth,
-                         int last_kind, char* text, size_t size) {
+ * report names it: "file=NAME#K after=KIND", KIND that of the call made on
+ * the descriptor before ("-" for none, and for an open). */
+static void DescribeCall(const struct Run* run, int slot, unsigned handle, int last_kind,
+                         char* text, size_t size) {
   const char* name = slot > 0 ? run->files[slot - 1].name : "?";
   if (strlen(name) + 60 > size) name = "?";
   size_t used = AppendText(text, 0, "file=");
   used = AppendText(text, used, name);
   text[used++] = '#';
   used = AppendNumber(text, used, handle);
-  used = AppendText(text, used, " nth=");
-  used = AppendNumber(text, used, nth);
   used = AppendText(text, used, " after=");
   used = AppendText(text, used, last_kind >= 0 ? kKindNames[last_kind] : "-");
   text[used] = '\0';
@@ -481,7 +474,7 @@ static void DescribeCall(const struct Run* run, int slot, unsigned handle, unsig
 
 /* With ETYKIETY_FAULT_TRACE (a program's process) or a "trace" line in its
  * fault file (the wine server's run), every counted call is appended to the
- * run's trace: "NANOSECONDS KIND file=... nth=... after=..." as the report
+ * run's trace: "NANOSECONDS KIND file=... after=..." as the report
  * names a call, and " failed" for the one that failed; the clock is the same
  * in every process, so that the traces of a wine process and of its wine
  * server merge into one order. */
@@ -517,14 +510,13 @@ static void Trace(const struct Run* run, enum Kind kind, const char* what, int f
 
 /* Counts a call of the kind on the run's handle; true when this one is to
  * fail, whose handle the report then names. */
-static int CountAndFail(int run, enum Kind kind, int slot, unsigned handle, unsigned nth,
-                        int last_kind) {
+static int CountAndFail(int run, enum Kind kind, int slot, unsigned handle, int last_kind) {
   if (run < 0) return 0;
   struct Run* counted = &runs[run];
   const unsigned long n = __atomic_add_fetch(&counted->counts[kind], 1, __ATOMIC_SEQ_CST);
   const int fail = (int)kind == counted->fault_kind && n == counted->fault_at;
   char what[sizeof counted->fault_call];
-  DescribeCall(counted, slot, handle, nth, last_kind, what, sizeof what);
+  DescribeCall(counted, slot, handle, last_kind, what, sizeof what);
   if (fail) {
     strcpy(counted->fault_call, what);
     counted->fault_made = 1;
@@ -539,8 +531,7 @@ static int CountAndFailOn(int fd, int run, enum Kind kind) {
   KnowFile(fd, run);
   const int last_kind = last_kind_of[fd] - 1;
   last_kind_of[fd] = (signed char)(kind + 1);
-  const unsigned nth = ++calls_of[fd][kind];
-  return CountAndFail(run, kind, file_of[fd], handle_of[fd], nth, last_kind);
+  return CountAndFail(run, kind, file_of[fd], handle_of[fd], last_kind);
 }
 
 #define OPEN_MODE(flags, mode)                 \
@@ -598,7 +589,7 @@ static void GrowBeforeOpen(int run, int slot, unsigned handle) {
   unsigned handle = 0;                                               \
   const int slot = run >= 0 ? NextHandle(run, name, &handle) : 0;    \
   GrowBeforeOpen(run, slot, handle);                                 \
-  if (CountAndFail(run, kOpen, slot, handle, 1, -1)) {               \
+  if (CountAndFail(run, kOpen, slot, handle, -1)) {                  \
     errno = runs[run].fault_errno;                                   \
     return -1;                                                       \
   }
