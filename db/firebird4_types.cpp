@@ -74,6 +74,14 @@ std::string LegacyTypeBindingItem() {
   return item;
 }
 
+bool MayHoldWideColumns(const SqlDescriptor& described) {
+  for (int i = 0; i < described.Count(); ++i) {
+    const int type = described.Var(i).sqltype & ~1;
+    if (type == SQL_INT64 || type == SQL_DOUBLE) return true;
+  }
+  return false;
+}
+
 std::vector<WideOrigin> WideColumnOrigins(const ClientFunctions& api, const CodePage& code_page,
                                           ClientHandle* database, ClientHandle* transaction,
                                           const std::string& statement_text,
@@ -115,4 +123,15 @@ std::vector<WideOrigin> WideColumnOrigins(const ClientFunctions& api, const Code
     if (legacy == SQL_DOUBLE) origins[static_cast<size_t>(i)] = WideOrigin::kDecFloat;
   }
   return origins;
+}
+
+void AskWideColumnsAsText(SqlDescriptor& output, const std::vector<WideOrigin>& origins) {
+  for (size_t i = 0; i < origins.size(); ++i) {
+    if (origins[i] == WideOrigin::kNone) continue;
+    XSQLVAR& var = output.Var(static_cast<int>(i));
+    var.sqltype = SQL_VARYING;
+    var.sqllen = kWideTextBytes;
+    var.sqlscale = 0;
+    var.sqlsubtype = 0;  // character set NONE: the text is ASCII
+  }
 }

@@ -34,6 +34,10 @@ enum class WideOrigin {
 /// room for DECFLOAT(34)'s longest text and INT128's at every scale.
 constexpr int kWideTextBytes = 64;
 
+/// True when a statement described under the legacy binding has a column that
+/// may be INT128 or DECFLOAT on the server: a BIGINT or a DOUBLE PRECISION.
+bool MayHoldWideColumns(const SqlDescriptor& described);
+
 /// Which columns of a prepared statement, described (`described`) under the
 /// legacy binding, are INT128 or DECFLOAT on the server: the statement's text
 /// is prepared once more, not run, with those two types bound to VARCHAR, and
@@ -43,3 +47,9 @@ std::vector<WideOrigin> WideColumnOrigins(const ClientFunctions& api, const Code
                                           ClientHandle* database, ClientHandle* transaction,
                                           const std::string& statement_text,
                                           unsigned short dialect, const SqlDescriptor& described);
+
+/// Asks the fetch for each INT128 and DECFLOAT column as a VARCHAR of
+/// kWideTextBytes: the server then writes the value itself out as text, where
+/// its conversion to BIGINT or DOUBLE would fail the fetch without naming the
+/// column.
+void AskWideColumnsAsText(SqlDescriptor& output, const std::vector<WideOrigin>& origins);

@@ -53,14 +53,6 @@ struct DescribedColumn {
   int length = 0;
 };
 
-bool MayBeWide(const SqlDescriptor& output) {
-  for (int i = 0; i < output.Count(); ++i) {
-    const int type = output.Var(i).sqltype & ~1;
-    if (type == SQL_INT64 || type == SQL_DOUBLE) return true;
-  }
-  return false;
-}
-
 // A name field of the XSQLDA: at most its size, and never past a terminator.
 std::string_view XsqldaName(const char* field, size_t size, ISC_SHORT reported) {
   const auto length = std::min(static_cast<size_t>(std::max<ISC_SHORT>(reported, 0)), size);
@@ -294,33 +286,18 @@ void Query::DescribeColumns(Statement& statement) {
     described[i] = {var.sqltype & ~1, var.sqlscale, var.sqlsubtype, var.sqllen};
   }
   std::vector<WideOrigin> origins(count, WideOrigin::kNone);
-  if (database_.OdsVersion() >= kFirstOdsWithWideTypes && MayBeWide(output)) {
+  if (database_.OdsVersion() >= kFirstOdsWithWideTypes && MayHoldWideColumns(output)) {
     origins = WideColumnOrigins(statement.api, statement.code_page, database_.Handle(),
                                 transaction_.Handle(), statement.text, statement.dialect, output);
+    AskWideColumnsAsText(output, origins);
   }
-  size_t wide_count = 0;
-  for (size_t i = 0; i < count; ++i) {
-    if (origins[i] == WideOrigin::kNone) continue;
-    // The server writes the value itself out as text, whole, where its
-    // BIGINT or DOUBLE form would fail the fetch without naming the column.
-    XSQLVAR& var = output.Var(static_cast<int>(i));
-    var.sqltype = SQL_VARYING;
-    var.sqllen = kWideTextBytes;
-    var.sqlscale = 0;
-    var.sqlsubtype = 0;
-    ++wide_count;
-  }
+  const auto wide_count = static_cast<size_t>(
+      std::count_if(origins.begin(), origins.end(), [](WideOrigin o) { return o != WideOrigin::kNone; }));
   statement.wide_values = std::make_unique<std::byte[]>(std::max<size_t>(wide_count, 1) * 8);
 
-  // Names the XSQLDA may hold cut come whole from the server.
   std::vector<std::string> whole_names;
-  for (size_t i = 0; i < count; ++i) {
-    const XSQLVAR& var = output.Var(static_cast<int>(i));
-    if (static_cast<size_t>(std::max<ISC_SHORT>(var.aliasname_length, 0)) > kLongestSurelyWholeName) {
-      whole_names = WholeAliasNames(statement.api, statement.code_page, &statement.handle,
-                                    output.Count());
-      break;
-    }
+  if (MayHoldCutNames(output)) {
+    whole_names = WholeAliasNames(statement.api, statement.code_page, &statement.handle, output.Count());
   }
 
   const std::vector<size_t> offsets = FetchBufferOffsets(output);

@@ -27,6 +27,14 @@ std::vector<ISC_SCHAR> AliasRequest(int first) {
 
 }  // namespace
 
+bool MayHoldCutNames(const SqlDescriptor& output) {
+  for (int i = 0; i < output.Count(); ++i) {
+    const ISC_SHORT length = output.Var(i).aliasname_length;
+    if (length > 0 && static_cast<size_t>(length) > kLongestSurelyWholeName) return true;
+  }
+  return false;
+}
+
 std::vector<std::string> WholeAliasNames(const ClientFunctions& api, const CodePage& code_page,
                                          ClientHandle* statement, int columns,
                                          size_t reply_bytes) {

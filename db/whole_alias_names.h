@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "db/client_functions.h"
+#include "db/sql_descriptor.h"
 #include "text/code_page.h"
 
 /// The XSQLDA's name fields hold 31 bytes and a terminator. A longer name
@@ -14,6 +15,10 @@
 /// library, to 32 with the terminator by another; so only a name shorter than
 /// 31 bytes is surely whole.
 constexpr size_t kLongestSurelyWholeName = sizeof(XSQLVAR::aliasname) - 2;
+
+/// True when a column's alias in the XSQLDA may be cut (its length as the
+/// client library reports it is past kLongestSurelyWholeName).
+bool MayHoldCutNames(const SqlDescriptor& output);
 
 /// Every output column's alias (the name the label file shows), whole, in
 /// column order, as isc_dsql_sql_info gives it for a prepared statement of
