@@ -62,7 +62,8 @@ int64_t DivideByPowerOfTenHalfEven(int64_t value, int exponent) {
   }
   // Every 64-bit value lies below 10^19, so the quotient is 0, or 1 away from
   // it past half of 10^19 (which no 64-bit value reaches from 10^20 on).
-  const uint64_t magnitude = value < 0 ? 0 - static_cast<uint64_t>(value) : static_cast<uint64_t>(value);
+  const uint64_t magnitude =
+      value < 0 ? 0 - static_cast<uint64_t>(value) : static_cast<uint64_t>(value);
   constexpr uint64_t kHalfOf10To19 = 5'000'000'000'000'000'000ULL;
   if (exponent == static_cast<int>(kPowersOfTen.size()) && magnitude > kHalfOf10To19) {
     return value < 0 ? -1 : 1;

@@ -57,8 +57,8 @@ class OwnStatement {
 
 // A session statement of the server's: prepared and run as any other.
 void RunSessionStatement(const ClientFunctions& api, const CodePage& code_page,
-                         ClientHandle* database, ClientHandle* transaction,
-                         const std::string& text, unsigned short dialect) {
+                         ClientHandle* database, ClientHandle* transaction, const std::string& text,
+                         unsigned short dialect) {
   OwnStatement statement(api, code_page, database);
   statement.Prepare(transaction, text, dialect);
   statement.Execute(transaction, dialect);
@@ -84,8 +84,8 @@ bool MayHoldWideColumns(const SqlDescriptor& described) {
 
 std::vector<WideOrigin> WideColumnOrigins(const ClientFunctions& api, const CodePage& code_page,
                                           ClientHandle* database, ClientHandle* transaction,
-                                          const std::string& statement_text,
-                                          unsigned short dialect, const SqlDescriptor& described) {
+                                          const std::string& statement_text, unsigned short dialect,
+                                          const SqlDescriptor& described) {
   // The legacy binding describes an INT128 exactly as a BIGINT, a DECFLOAT
   // exactly as a DOUBLE PRECISION; bound to VARCHAR, they alone change.
   const auto run = [&](const char* text) {

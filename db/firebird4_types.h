@@ -45,8 +45,8 @@ bool MayHoldWideColumns(const SqlDescriptor& described);
 /// ServerError when the server refuses a step.
 std::vector<WideOrigin> WideColumnOrigins(const ClientFunctions& api, const CodePage& code_page,
                                           ClientHandle* database, ClientHandle* transaction,
-                                          const std::string& statement_text,
-                                          unsigned short dialect, const SqlDescriptor& described);
+                                          const std::string& statement_text, unsigned short dialect,
+                                          const SqlDescriptor& described);
 
 /// Asks the fetch for each INT128 and DECFLOAT column as a VARCHAR of
 /// kWideTextBytes: the server then writes the value itself out as text, where

@@ -291,13 +291,14 @@ void Query::DescribeColumns(Statement& statement) {
                                 transaction_.Handle(), statement.text, statement.dialect, output);
     AskWideColumnsAsText(output, origins);
   }
-  const auto wide_count = static_cast<size_t>(
-      std::count_if(origins.begin(), origins.end(), [](WideOrigin o) { return o != WideOrigin::kNone; }));
+  const auto wide_count = static_cast<size_t>(std::count_if(
+      origins.begin(), origins.end(), [](WideOrigin o) { return o != WideOrigin::kNone; }));
   statement.wide_values = std::make_unique<std::byte[]>(std::max<size_t>(wide_count, 1) * 8);
 
   std::vector<std::string> whole_names;
   if (MayHoldCutNames(output)) {
-    whole_names = WholeAliasNames(statement.api, statement.code_page, &statement.handle, output.Count());
+    whole_names =
+        WholeAliasNames(statement.api, statement.code_page, &statement.handle, output.Count());
   }
 
   const std::vector<size_t> offsets = FetchBufferOffsets(output);

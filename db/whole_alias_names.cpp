@@ -36,8 +36,7 @@ bool MayHoldCutNames(const SqlDescriptor& output) {
 }
 
 std::vector<std::string> WholeAliasNames(const ClientFunctions& api, const CodePage& code_page,
-                                         ClientHandle* statement, int columns,
-                                         size_t reply_bytes) {
+                                         ClientHandle* statement, int columns, size_t reply_bytes) {
   std::vector<std::string> names(static_cast<size_t>(columns));
   std::vector<ISC_SCHAR> reply(reply_bytes);
   int done = 0;  // columns whose whole description has come

@@ -24,14 +24,16 @@ bool EqualsIgnoringCase(std::string_view text, std::string_view word) {
 }
 
 // The power of ten of a decimal number's leading digit: 2 for "123.4", -3 for
-// "0.0012", 400 for "1E+400". Only its sign is asked for, on a number that no
-// double holds, so one past a few billion never arises.
+// "0.0012", 400 for "1E+400". Its sign tells too large from too small; the
+// server's exponents stay within a few thousand.
 long long LeadingDigitExponent(std::string_view digits) {
   long long exponent = 0;
   const size_t marker = digits.find_first_of("eE");
   if (marker != std::string_view::npos) {
-    std::from_chars(digits.data() + marker + 1 + (digits[marker + 1] == '+' ? 1 : 0),
-                    digits.data() + digits.size(), exponent);
+    const char* at = digits.data() + marker + 1;
+    const char* const end = digits.data() + digits.size();
+    if (at != end && *at == '+') ++at;
+    std::from_chars(at, end, exponent);
     digits = digits.substr(0, marker);
   }
   const size_t point = std::min(digits.find('.'), digits.size());
@@ -83,9 +85,9 @@ ScaledIntegerReading ReadScaledInteger(std::string_view text, int scale) {
   if (!any_digit) return {0, WideNumberFault::kUnreadable};
   for (size_t i = std::min(fraction_digits, decimals); i < decimals; ++i) add_digit(0);
   if (past) return {0, WideNumberFault::kPastInt64};
-  const int64_t value = !negative                                  ? static_cast<int64_t>(magnitude)
+  const int64_t value = !negative                                ? static_cast<int64_t>(magnitude)
                         : magnitude == kLargestNegativeMagnitude ? INT64_MIN
-                                                                  : -static_cast<int64_t>(magnitude);
+                                                                 : -static_cast<int64_t>(magnitude);
   return {value, WideNumberFault::kNone};
 }
 
@@ -99,7 +101,9 @@ DoubleReading ReadDecFloatAsDouble(std::string_view text) {
   if (EqualsIgnoringCase(body, "infinity") || EqualsIgnoringCase(body, "inf")) {
     return {0, WideNumberFault::kInfinite};
   }
-  if (body.empty() || !(IsDigit(body[0]) || body[0] == '.')) return {0, WideNumberFault::kUnreadable};
+  if (body.empty() || !(IsDigit(body[0]) || body[0] == '.')) {
+    return {0, WideNumberFault::kUnreadable};
+  }
   // from_chars rounds to the nearest double, as the server's own conversion of
   // a DECFLOAT to DOUBLE PRECISION does, and takes no "+" before the digits.
   double value = 0;

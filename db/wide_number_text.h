@@ -11,11 +11,11 @@
 /// Why a wide number has no such form.
 enum class WideNumberFault {
   kNone,
-  kPastInt64,    // an integer past the 64 bits of a BIGINT at its scale
-  kPastDouble,   // a magnitude past the largest double
-  kNotANumber,   // NaN or sNaN
-  kInfinite,     // Infinity or -Infinity
-  kUnreadable,   // no number the server writes
+  kPastInt64,   // an integer past the 64 bits of a BIGINT at its scale
+  kPastDouble,  // a magnitude past the largest double
+  kNotANumber,  // NaN or sNaN
+  kInfinite,    // Infinity or -Infinity
+  kUnreadable,  // no number the server writes
 };
 
 struct ScaledIntegerReading {

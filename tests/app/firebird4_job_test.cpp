@@ -114,7 +114,8 @@ class Firebird4JobTest : public ::testing::Test {
     server.Set("ETYKIETY_TEST_SERVER", "firebird4");
     const char* zone = std::getenv("ETYKIETY_TEST4_TIME_ZONE");
     ASSERT_EQ(std::string(zone != nullptr ? zone : ""), "Europe/Warsaw")
-        << "the expected texts are those of a server in Europe/Warsaw (tests/fbserver --firebird 4)";
+        << "the expected texts are those of a server in Europe/Warsaw "
+           "(tests/fbserver --firebird 4)";
     database_ = TestServer::CreateDatabase("job4", kFirebird4Objects);
   }
 

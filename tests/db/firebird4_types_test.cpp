@@ -51,7 +51,8 @@ as begin
   suspend;
 end^
 create procedure P_DANE_WIDE (NR_PACZKI integer, DRUGI integer)
-  returns (ILE_ETYK integer, KWOTA numeric(38,2), ILOSC_DF decfloat(34), CZAS timestamp with time zone)
+  returns (ILE_ETYK integer, KWOTA numeric(38,2), ILOSC_DF decfloat(34),
+    CZAS timestamp with time zone)
 as begin
   ILE_ETYK = NR_PACZKI; KWOTA = 12.5; ILOSC_DF = 0.03125; CZAS = '2024-03-15 08:05:09 +01:00';
   suspend;
@@ -105,7 +106,8 @@ class Firebird4Types : public ::testing::Test {
     server.Set("ETYKIETY_TEST_SERVER", "firebird4");
     const char* zone = std::getenv("ETYKIETY_TEST4_TIME_ZONE");
     ASSERT_EQ(std::string(zone != nullptr ? zone : ""), "Europe/Warsaw")
-        << "the expected values are those of a server in Europe/Warsaw (tests/fbserver --firebird 4)";
+        << "the expected values are those of a server in Europe/Warsaw "
+           "(tests/fbserver --firebird 4)";
     database_ = TestServer::CreateDatabase("firebird4_types", kWideObjects + ManyLongNamesView());
   }
 
@@ -320,7 +322,8 @@ TEST_F(Firebird4Types, NamesLongerThan31BytesAreWhole) {
   OpenLabelQuery(q(), u"MANY_LONG_NAMES", u"");
   ASSERT_EQ(q().FieldCount(), 600);
   for (int i = 0; i < q().FieldCount(); ++i) {
-    ASSERT_EQ(ToUtf8(q().Field(i).name), "KOLUMNA_" + std::string(51, 'N') + std::to_string(1000 + i));
+    ASSERT_EQ(ToUtf8(q().Field(i).name),
+              "KOLUMNA_" + std::string(51, 'N') + std::to_string(1000 + i));
   }
 }
 
