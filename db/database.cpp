@@ -6,6 +6,7 @@
 #include "db/attach_request.h"
 #include "db/client_functions.h"
 #include "db/database_error.h"
+#include "db/firebird4_types.h"
 #include "db/info_reply.h"
 #include "db/query.h"
 #include "db/status_vector.h"
@@ -33,7 +34,9 @@ void Database::Open() {
   if (Connected()) throw ClientError(u"Cannot perform operation -- DB is currently open");
   if (database_name_.empty()) throw ClientError(u"Database name is missing");
 
-  const std::string request = BuildAttachRequest(params_, code_page_);
+  // The parameter list's items, then the binding that has a Firebird 4 server
+  // give its wide types in the forms every client library reads.
+  const std::string request = BuildAttachRequest(params_, code_page_) + LegacyTypeBindingItem();
   const std::string name = code_page_.Encode(database_name_);
   if (name.size() > SHRT_MAX) throw ClientError(u"Database name is too long");
 
@@ -47,11 +50,13 @@ void Database::Open() {
   if (status.Failed()) throw MakeServerError(api, code_page_, status);
   handle_ = handle;
 
-  const ISC_SCHAR item = isc_info_db_sql_dialect;
+  // The dialect, and the on-disk structure, whose version tells a server that
+  // has Firebird 4's types.
+  const ISC_SCHAR items[] = {isc_info_db_sql_dialect, isc_info_ods_version};
   ISC_SCHAR reply[kInfoReplyBytes] = {};
   StatusVector info_status;
-  api.isc_database_info(info_status.Get(), &handle_, 1, &item, static_cast<short>(sizeof reply),
-                        reply);
+  api.isc_database_info(info_status.Get(), &handle_, static_cast<short>(sizeof items), items,
+                        static_cast<short>(sizeof reply), reply);
   if (info_status.Failed()) {
     ServerError error = MakeServerError(api, code_page_, info_status);
     StatusVector ignored;
@@ -61,8 +66,11 @@ void Database::Open() {
   }
   // A server too old to know the item answers without it: such a server
   // speaks dialect 1 only.
-  const int dialect = static_cast<int>(InfoReplyInteger(api, reply, item).value_or(1));
+  const int dialect =
+      static_cast<int>(InfoReplyInteger(api, reply, isc_info_db_sql_dialect).value_or(1));
   if (dialect < sql_dialect_) sql_dialect_ = dialect;
+  ods_version_ = static_cast<int>(
+      FindInfoReplyInteger(api, reply, sizeof reply, isc_info_ods_version).value_or(0));
 }
 
 void Database::Close() {
@@ -80,9 +88,11 @@ void Database::Close() {
     StatusVector ignored;
     api.isc_detach_database(ignored.Get(), &handle_);
     handle_ = {};
+    ods_version_ = 0;
     throw error;
   }
   handle_ = {};
+  ods_version_ = 0;
 }
 
 void Database::Register(Transaction* transaction) { transactions_.push_back(transaction); }

@@ -35,6 +35,10 @@ class Database {
 
   bool Connected() const { return handle_ != ClientHandle{}; }
 
+  /// The major on-disk structure version of the attached database (12 for
+  /// Firebird 3, 13 for Firebird 4 and 5), 0 when detached or not told.
+  int OdsVersion() const { return ods_version_; }
+
   /// Attaches. Throws ClientError when already attached ("Cannot perform
   /// operation -- DB is currently open"), when the name is empty ("Database name
   /// is missing") or a parameter cannot travel; ServerError when the server
@@ -65,6 +69,7 @@ class Database {
   std::u16string database_name_;
   std::vector<std::u16string> params_;
   int sql_dialect_ = 3;
+  int ods_version_ = 0;
   ClientHandle handle_{};
   std::vector<Transaction*> transactions_;
   std::vector<Query*> queries_;

@@ -53,6 +53,24 @@ constexpr auto kPowersOfTen = [] {
 
 int64_t PowerOfTen(int exponent) { return kPowersOfTen[static_cast<size_t>(exponent)]; }
 
+// value / 10^exponent rounded half to even, for any exponent from 0 on: a
+// Firebird 4 numeric of 38 digits has scales down to -38, past every power of
+// ten a 64-bit integer holds.
+int64_t DivideByPowerOfTenHalfEven(int64_t value, int exponent) {
+  if (exponent < static_cast<int>(kPowersOfTen.size())) {
+    return DivideHalfEven(value, PowerOfTen(exponent));
+  }
+  // Every 64-bit value lies below 10^19, so the quotient is 0, or 1 away from
+  // it past half of 10^19 (which no 64-bit value reaches from 10^20 on).
+  const uint64_t magnitude =
+      value < 0 ? 0 - static_cast<uint64_t>(value) : static_cast<uint64_t>(value);
+  constexpr uint64_t kHalfOf10To19 = 5'000'000'000'000'000'000ULL;
+  if (exponent == static_cast<int>(kPowersOfTen.size()) && magnitude > kHalfOf10To19) {
+    return value < 0 ? -1 : 1;
+  }
+  return 0;
+}
+
 // The values that times 10^e stay inside int64_t, from lowest[e] to
 // highest[e]: the quotients worked out once, where two divisions at run time
 // cost more than the rest of a value's conversion.
@@ -202,7 +220,7 @@ int32_t FieldValue::AsInteger() const {
     case FieldType::ftBCD:
       return IsNull() ? 0 : Low32Bits(DivideHalfEven(TenThousandths(), 10000));
     case FieldType::ftFMTBcd:
-      return IsNull() ? 0 : Low32Bits(DivideHalfEven(StoredInteger(), PowerOfTen(-access_.scale)));
+      return IsNull() ? 0 : Low32Bits(DivideByPowerOfTenHalfEven(StoredInteger(), -access_.scale));
     case FieldType::ftFloat:
       return IsNull() ? 0 : Low32Bits(RoundToInt64(FloatValue()));
     default:
@@ -218,7 +236,7 @@ CurrencyValue FieldValue::AsCurrency() const {
     case FieldType::ftBCD:
       return IsNull() ? 0 : TenThousandths();
     case FieldType::ftFMTBcd:
-      return IsNull() ? 0 : DivideHalfEven(StoredInteger(), PowerOfTen(-access_.scale - 4));
+      return IsNull() ? 0 : DivideByPowerOfTenHalfEven(StoredInteger(), -access_.scale - 4);
     case FieldType::ftFloat:
       return IsNull() ? 0 : RoundToInt64(FloatValue() * 10000.0);
     default:

@@ -3,7 +3,8 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
-#include <new>
+#include <cstring>
+#include <string_view>
 #include <utility>
 
 #include "db/client_functions.h"
@@ -11,42 +12,22 @@
 #include "db/database_error.h"
 #include "db/field_value.h"
 #include "db/field_mapping.h"
+#include "db/firebird4_types.h"
 #include "db/ignore_case.h"
 #include "db/info_reply.h"
 #include "db/number_text.h"
+#include "db/sql_descriptor.h"
 #include "db/sql_name.h"
 #include "db/status_vector.h"
 #include "db/transaction.h"
 #include "db/unaligned_load.h"
+#include "db/whole_alias_names.h"
+#include "db/wide_number_text.h"
 
 namespace {
 
 constexpr ISC_STATUS kEndOfData = 100;
 constexpr int kFirstDescribeColumns = 32;
-
-/// An XSQLDA with room for a number of columns. The C layout declares one
-/// column and is allocated longer, so columns are reached by pointer.
-class SqlDescriptor {
- public:
-  explicit SqlDescriptor(int room) { Allocate(room); }
-
-  void Allocate(int room) {
-    const size_t bytes = sizeof(XSQLDA) + static_cast<size_t>(room - 1) * sizeof(XSQLVAR);
-    storage_ = std::make_unique<std::byte[]>(bytes);
-    descriptor_ = new (storage_.get()) XSQLDA{};
-    descriptor_->version = SQLDA_VERSION1;
-    descriptor_->sqln = static_cast<ISC_SHORT>(room);
-  }
-
-  XSQLDA* Get() const { return descriptor_; }
-  int Room() const { return descriptor_->sqln; }
-  int Count() const { return descriptor_->sqld; }
-  XSQLVAR& Var(int index) const { return *(&descriptor_->sqlvar[0] + index); }
-
- private:
-  std::unique_ptr<std::byte[]> storage_;
-  XSQLDA* descriptor_ = nullptr;
-};
 
 // Where each column's value lies in the one fetch buffer, a VARCHAR's length
 // word first, each at an 8-byte boundary; then, last, the buffer's size.
@@ -62,6 +43,21 @@ std::vector<size_t> FetchBufferOffsets(const SqlDescriptor& output) {
   }
   offsets.back() = buffer_bytes;
   return offsets;
+}
+
+// A column as the server described it, before the fetch asks it in another form.
+struct DescribedColumn {
+  int type = 0;  // without the NULL flag
+  int scale = 0;
+  int sub_type = 0;
+  int length = 0;
+};
+
+// A name field of the XSQLDA: at most its size, and never past a terminator.
+std::string_view XsqldaName(const char* field, size_t size, ISC_SHORT reported) {
+  const auto length = std::min(static_cast<size_t>(std::max<ISC_SHORT>(reported, 0)), size);
+  const std::string_view name(field, length);
+  return name.substr(0, name.find('\0'));
 }
 
 // A named parameter ":NAME" may also start with "_".
@@ -117,6 +113,16 @@ struct Query::Statement {
     const std::byte* varying_length;  // nullptr unless VARCHAR
   };
 
+  // A Firebird 4 INT128 or DECFLOAT field, fetched as text and kept in its
+  // Firebird 3 form, a BIGINT of its scale or a DOUBLE PRECISION, in `value`.
+  struct WideSlot {
+    size_t field;
+    WideOrigin origin;
+    int scale;
+    const std::byte* text;  // the VARCHAR in the fetch buffer: length, then bytes
+    std::byte* value;       // 8 bytes
+  };
+
   const ClientFunctions& api;
   const CodePage& code_page;  // of the statement text and of the server's messages
   const unsigned short dialect;
@@ -129,6 +135,9 @@ struct Query::Statement {
   std::unique_ptr<std::byte[]> fetch_buffer;
   std::vector<ISC_SHORT> fetch_nulls;
   std::vector<FetchSlot> fetch_slots;  // one per field
+  std::vector<WideSlot> wide_slots;
+  std::unique_ptr<std::byte[]> wide_values;  // 8 bytes for each of wide_slots
+  std::string text;                          // the statement as prepared
   bool cursor_open = false;
 };
 
@@ -216,9 +225,9 @@ std::unique_ptr<Query::Statement> Query::PrepareStatement() const {
   StatusVector status;
   api.isc_dsql_alloc_statement2(status.Get(), database_.Handle(), &statement->handle);
   statement->ThrowIfFailed(status);
-  const std::string text = statement->code_page.Encode(prepared_text_);
-  api.isc_dsql_prepare(status.Get(), transaction_.Handle(), &statement->handle, 0, text.c_str(),
-                       statement->dialect, nullptr);
+  statement->text = statement->code_page.Encode(prepared_text_);
+  api.isc_dsql_prepare(status.Get(), transaction_.Handle(), &statement->handle, 0,
+                       statement->text.c_str(), statement->dialect, nullptr);
   statement->ThrowIfFailed(status);
 
   const ISC_SCHAR type_item = isc_info_sql_stmt_type;
@@ -268,32 +277,65 @@ void Query::BindParameters(Statement& statement) const {
 void Query::DescribeColumns(Statement& statement) {
   SqlDescriptor& output = statement.output;
   statement.Describe(statement.api.isc_dsql_describe, output);
+  const auto count = static_cast<size_t>(output.Count());
+
+  // The columns as described, before a wide one is asked for as text.
+  std::vector<DescribedColumn> described(count);
+  for (size_t i = 0; i < count; ++i) {
+    const XSQLVAR& var = output.Var(static_cast<int>(i));
+    described[i] = {var.sqltype & ~1, var.sqlscale, var.sqlsubtype, var.sqllen};
+  }
+  std::vector<WideOrigin> origins(count, WideOrigin::kNone);
+  if (database_.OdsVersion() >= kFirstOdsWithWideTypes && MayHoldWideColumns(output)) {
+    origins = WideColumnOrigins(statement.api, statement.code_page, database_.Handle(),
+                                transaction_.Handle(), statement.text, statement.dialect, output);
+    AskWideColumnsAsText(output, origins);
+  }
+  const auto wide_count = static_cast<size_t>(std::count_if(
+      origins.begin(), origins.end(), [](WideOrigin o) { return o != WideOrigin::kNone; }));
+  statement.wide_values = std::make_unique<std::byte[]>(std::max<size_t>(wide_count, 1) * 8);
+
+  std::vector<std::string> whole_names;
+  if (MayHoldCutNames(output)) {
+    whole_names =
+        WholeAliasNames(statement.api, statement.code_page, &statement.handle, output.Count());
+  }
+
   const std::vector<size_t> offsets = FetchBufferOffsets(output);
   statement.fetch_buffer = std::make_unique<std::byte[]>(std::max<size_t>(offsets.back(), 1));
-  statement.fetch_nulls.assign(static_cast<size_t>(output.Count()), 0);
+  statement.fetch_nulls.assign(count, 0);
 
   std::vector<StoredColumn> stored;
-  for (int i = 0; i < output.Count(); ++i) {
-    const auto index = static_cast<size_t>(i);
-    XSQLVAR& var = output.Var(i);
-    const int type = var.sqltype & ~1;
+  for (size_t index = 0; index < count; ++index) {
+    XSQLVAR& var = output.Var(static_cast<int>(index));
+    const DescribedColumn& column_type = described[index];
     std::byte* data = statement.fetch_buffer.get() + offsets[index];
     var.sqldata = reinterpret_cast<ISC_SCHAR*>(data);
     var.sqlind = &statement.fetch_nulls[index];
     var.sqltype = static_cast<ISC_SHORT>(var.sqltype | 1);
 
-    const auto relation_length =
-        std::min<size_t>(static_cast<size_t>(std::max<ISC_SHORT>(var.relname_length, 0)), sizeof var.relname);
-    ColumnDescription column{type, var.sqlscale, var.sqlsubtype, var.sqllen,
-                             std::string_view(var.relname, relation_length)};
+    const ColumnDescription column{
+        column_type.type, column_type.scale, column_type.sub_type, column_type.length,
+        XsqldaName(var.relname, sizeof var.relname, var.relname_length)};
     FieldInfo field = MapColumn(column, database_.SqlDialect());
     if (field.type == FieldType::ftUnknown) continue;
-    const auto alias_length =
-        std::min<size_t>(static_cast<size_t>(std::max<ISC_SHORT>(var.aliasname_length, 0)), sizeof var.aliasname);
-    field.name = statement.code_page.Decode(std::string_view(var.aliasname, alias_length));
+    field.name = statement.code_page.Decode(
+        whole_names.empty() ? XsqldaName(var.aliasname, sizeof var.aliasname, var.aliasname_length)
+                            : std::string_view(whole_names[index]));
     fields_.push_back(std::move(field));
-    access_.push_back(FieldAccess{type, var.sqlscale});
+    access_.push_back(FieldAccess{column_type.type, column_type.scale});
+    const size_t field_index = fields_.size() - 1;
 
+    if (origins[index] != WideOrigin::kNone) {
+      std::byte* value = statement.wide_values.get() + statement.wide_slots.size() * 8;
+      statement.wide_slots.push_back(
+          Statement::WideSlot{field_index, origins[index], column_type.scale, data, value});
+      statement.fetch_slots.push_back(Statement::FetchSlot{var.sqlind, nullptr});
+      fetched_.push_back(FetchedValue{value, 8, false});
+      stored.push_back(StoredColumn{ColumnStorage::kFixed, 8});
+      continue;
+    }
+    const int type = column_type.type;
     const bool varying = type == SQL_VARYING;
     const auto length = static_cast<uint32_t>(var.sqllen);
     statement.fetch_slots.push_back(Statement::FetchSlot{var.sqlind, varying ? data : nullptr});
@@ -315,7 +357,17 @@ void Query::Execute(std::unique_ptr<Statement> statement) {
   statement->ThrowIfFailed(status);
   statement->cursor_open = true;
   statement_ = std::move(statement);
-  if (FetchRow()) {
+  bool fetched = false;
+  try {
+    fetched = FetchRow();
+  } catch (const ConversionError& unreadable) {
+    // Reported by the first move or read of the row, as any later row's would
+    // be: the job then fails in its export, which empties the label file.
+    unreadable_first_row_ = unreadable;
+    eof_ = false;
+    return;
+  }
+  if (fetched) {
     MoveTo(0);
   } else {
     eof_ = true;
@@ -331,6 +383,7 @@ void Query::Close() noexcept {
   current_ = 0;
   current_row_ = nullptr;
   eof_ = true;
+  unreadable_first_row_.reset();
 }
 
 bool Query::FetchRow() {
@@ -348,6 +401,7 @@ bool Query::FetchRow() {
       value.null = *slot.null_indicator < 0;
       if (slot.varying_length != nullptr) value.length = Load<uint16_t>(slot.varying_length);
     }
+    if (!statement.wide_slots.empty()) ReadWideValues();
     rows_.Append(fetched_);
     return true;
   }
@@ -361,6 +415,31 @@ bool Query::FetchRow() {
   return false;
 }
 
+void Query::ReadWideValues() {
+  Statement& statement = *statement_;
+  for (const Statement::WideSlot& slot : statement.wide_slots) {
+    if (fetched_[slot.field].null) continue;
+    const std::string_view text(reinterpret_cast<const char*>(slot.text + 2),
+                                Load<uint16_t>(slot.text));
+    WideNumberFault fault;
+    if (slot.origin == WideOrigin::kInt128) {
+      const ScaledIntegerReading reading = ReadScaledInteger(text, slot.scale);
+      std::memcpy(slot.value, &reading.value, sizeof reading.value);
+      fault = reading.fault;
+    } else {
+      const DoubleReading reading = ReadDecFloatAsDouble(text);
+      std::memcpy(slot.value, &reading.value, sizeof reading.value);
+      fault = reading.fault;
+    }
+    if (fault == WideNumberFault::kNone) continue;
+    // No later row is fetched, as after a failed fetch.
+    statement.CloseCursor();
+    throw ConversionError(name_ + u": Field '" + fields_[slot.field].name + u"' holds " +
+                          statement.code_page.Decode(text) + u", " +
+                          WideNumberFaultText(fault, slot.scale));
+  }
+}
+
 void Query::MoveTo(size_t row) {
   current_ = row;
   current_row_ = rows_.Row(row);
@@ -369,6 +448,10 @@ void Query::MoveTo(size_t row) {
 
 void Query::CheckOpen() const {
   if (!Active()) throw ClientError(name_ + u": Cannot perform this operation on a closed dataset");
+}
+
+void Query::CheckRowReadable() const {
+  if (unreadable_first_row_) throw *unreadable_first_row_;
 }
 
 void Query::CheckField(int field) const {
@@ -394,6 +477,7 @@ int Query::FieldByName(std::u16string_view name) const {
 
 void Query::First() {
   CheckOpen();
+  CheckRowReadable();
   if (rows_.RowCount() > 0 || FetchRow()) {
     MoveTo(0);
   } else {
@@ -403,6 +487,7 @@ void Query::First() {
 
 void Query::Next() {
   CheckOpen();
+  CheckRowReadable();
   if (eof_) return;
   if (current_ + 1 < rows_.RowCount() || FetchRow()) {
     MoveTo(current_ + 1);
@@ -415,6 +500,7 @@ bool Query::Eof() const { return eof_; }
 
 FieldValue Query::ValueOf(int field) const {
   CheckField(field);
+  CheckRowReadable();
   const auto index = static_cast<size_t>(field);
   return FieldValue(fields_[index], access_[index], rows_, current_row_, field,
                     database_.Library().Functions(), database_.TextCodePage());

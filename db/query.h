@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "db/database_error.h"
 #include "db/field_value.h"
 #include "db/row_source.h"
 #include "db/row_store.h"
@@ -62,6 +63,10 @@ class Query final : public RowSource {
   int FieldByName(std::u16string_view name) const override;
   /// Next (and First on a result not yet fetched) raises the ServerError of a
   /// failed fetch; the server cursor is then closed and no further row fetched.
+  /// A fetched row holding a value that has no form here (a Firebird 4 INT128
+  /// past 64 bits, a DECFLOAT past a double, NaN or an infinity) fails the
+  /// same way, with a ConversionError that names the field; for the first row
+  /// it is raised by the first move or read after the open, not by Open.
   void First() override;
   void Next() override;
   bool Eof() const override;
@@ -86,7 +91,9 @@ class Query final : public RowSource {
   void Execute(std::unique_ptr<Statement> statement);  // and fetches the first row
   void CheckOpen() const;
   void CheckField(int field) const;
+  void CheckRowReadable() const;  // raises the first row's unreadable value
   bool FetchRow();
+  void ReadWideValues();  // of the row just fetched, into their Firebird 3 forms
   void MoveTo(size_t row);
   // The current row's value of a checked field, for the value accessors.
   FieldValue ValueOf(int field) const;
@@ -107,4 +114,5 @@ class Query final : public RowSource {
   size_t current_ = 0;
   const std::byte* current_row_ = nullptr;  // nullptr while there is no row
   bool eof_ = true;
+  std::optional<ConversionError> unreadable_first_row_;
 };

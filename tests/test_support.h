@@ -135,11 +135,15 @@ void WriteFileBytes(const std::string& path, const std::string& bytes);
 bool FileExists(const std::string& path);
 
 /// The private test server that tests/fbserver started (see its coordinates in
-/// the environment). Each accessor fails the test when the variable is missing.
+/// the environment): the Firebird 3 one, or with ETYKIETY_TEST_SERVER=firebird4
+/// the Firebird 4 one (tests/fbserver --firebird 4). Each accessor fails the
+/// test when the variable is missing.
 struct TestServer {
+  static int Version();           // 3 or 4
   static std::string Host();      // localhost/PORT
   static std::string Password();  // SYSDBA's password
   static std::string Dir();       // a folder for databases
+  static std::string Pid();       // the server process's id
   /// POSIX only: runs SQL through isql-fb on the server as SYSDBA (database given in the
   /// script or by `database`); returns isql's output; fails the test on error.
   static std::string Isql(const std::string& script, const std::string& database = "");

@@ -29,10 +29,15 @@ bool FileExists(const std::string& path) {
 
 namespace {
 
-std::string RequiredVariable(const char* name) {
-  const char* value = std::getenv(name);
+// The variable of the chosen server: ETYKIETY_TEST_<item>, or for Firebird 4
+// ETYKIETY_TEST4_<item>, as tests/fbserver names them.
+std::string ServerVariable(const std::string& item) {
+  const std::string name =
+      std::string(TestServer::Version() == 4 ? "ETYKIETY_TEST4_" : "ETYKIETY_TEST_") + item;
+  const char* value = std::getenv(name.c_str());
   if (value == nullptr || *value == '\0') {
-    ADD_FAILURE() << name << " is not set: run the tests under tests/fbserver (scripts/test does)";
+    ADD_FAILURE() << name << " is not set: run the tests under tests/fbserver"
+                  << (TestServer::Version() == 4 ? " --firebird 4" : "") << " (scripts/test does)";
     return "";
   }
   return value;
@@ -40,9 +45,20 @@ std::string RequiredVariable(const char* name) {
 
 }  // namespace
 
-std::string TestServer::Host() { return RequiredVariable("ETYKIETY_TEST_HOST"); }
-std::string TestServer::Password() { return RequiredVariable("ETYKIETY_TEST_PASSWORD"); }
-std::string TestServer::Dir() { return RequiredVariable("ETYKIETY_TEST_DIR"); }
+int TestServer::Version() {
+  const char* chosen = std::getenv("ETYKIETY_TEST_SERVER");
+  const std::string name = chosen != nullptr ? chosen : "";
+  if (name == "firebird4") return 4;
+  if (!name.empty() && name != "firebird3") {
+    ADD_FAILURE() << "ETYKIETY_TEST_SERVER is \"" << name << "\"; it names firebird3 or firebird4";
+  }
+  return 3;
+}
+
+std::string TestServer::Host() { return ServerVariable("HOST"); }
+std::string TestServer::Password() { return ServerVariable("PASSWORD"); }
+std::string TestServer::Dir() { return ServerVariable("DIR"); }
+std::string TestServer::Pid() { return ServerVariable("SERVER_PID"); }
 
 std::string Utf16Le(const std::u16string& text) {
   std::string bytes;

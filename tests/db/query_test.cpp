@@ -211,19 +211,19 @@ TEST_F(QueryTest, ServerStoppedWhileRowsRemainIsAServerError) {
   if (std::getenv("ETYKIETY_DB_OWN_SERVER") == nullptr) {
     const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
     const ProcessResult child = RunProgram(
-        {ETYKIETY_SOURCE_DIR "/tests/fbserver", "--", self,
-         "--gtest_filter=QueryTest.ServerStoppedWhileRowsRemainIsAServerError"},
+        {ETYKIETY_SOURCE_DIR "/tests/fbserver", "--firebird", std::to_string(TestServer::Version()),
+         "--", self, "--gtest_filter=QueryTest.ServerStoppedWhileRowsRemainIsAServerError"},
         {{"ETYKIETY_DB_OWN_SERVER", "1"}}, "", 240);
     EXPECT_EQ(child.exit_status, 0) << child.out << child.err;
     EXPECT_NE(child.out.find("[  PASSED  ] 1 test"), std::string::npos) << child.out << child.err;
     return;
   }
-  const char* server_pid = std::getenv("ETYKIETY_TEST_SERVER_PID");
-  ASSERT_NE(server_pid, nullptr);
+  const std::string server_pid = TestServer::Pid();
+  ASSERT_FALSE(server_pid.empty());
 
   Open(u"P_DANE_MANY", u"200000");
   ASSERT_FALSE(q().Eof());
-  ASSERT_EQ(kill(static_cast<pid_t>(std::atoi(server_pid)), SIGKILL), 0);
+  ASSERT_EQ(kill(static_cast<pid_t>(std::stoi(server_pid)), SIGKILL), 0);
 
   // The rows the client already holds still come; the next fetch fails.
   bool failed = false;
