@@ -58,7 +58,8 @@
  * (__fcntl_time64, __fstat64_time64). Calls that the C library makes inside
  * itself (stdio's own writes to standard error) do not pass through here.
  * Inside qemu's user-mode emulator the library stays idle: the emulated
- * program's own copy of it counts the program's calls. */
+ * program's own copy of it counts the program's calls; so it does in the
+ * tests' waiter of a 32-bit program (RunsTheWaiter). */
 #define _GNU_SOURCE
 #include <dlfcn.h>
 #include <errno.h>
@@ -70,6 +71,7 @@
 #include <string.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/types.h>
 #include <time.h>
 #include <unistd.h>
@@ -152,6 +154,30 @@ static int InsideEmulator(void) {
   return strncmp(base != NULL ? base + 1 : exe, "qemu-", 5) == 0;
 }
 
+/* A wine process of the tests' waiter (tests/wait_for_exit_code.cpp), which
+ * starts each 32-bit program and shares its standard streams and environment:
+ * its own looks at those streams are no call of the program's, and its report
+ * would replace the program's, being written last. */
+static int RunsTheWaiter(void) {
+  char line[8192];
+  const int fd = (int)syscall(SYS_openat, AT_FDCWD, "/proc/self/cmdline", O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return 0;
+  const ssize_t length = (ssize_t)syscall(SYS_read, fd, line, sizeof line - 1);
+  syscall(SYS_close, fd);
+  if (length <= 0) return 0;
+  line[length] = '\0';
+  /* The loader's path, then the Windows program's: wine's first two words. */
+  const char* word = line;
+  for (int k = 0; k < 2 && word < line + length; ++k, word += strlen(word) + 1) {
+    const size_t size = strlen(word);
+    static const char kWaiter[] = "wait_for_exit_code.exe";
+    if (size >= sizeof kWaiter - 1 && strcmp(word + size - (sizeof kWaiter - 1), kWaiter) == 0) {
+      return 1;
+    }
+  }
+  return 0;
+}
+
 /* "NAME BYTES": the run's file to grow, and by how much. */
 static void ParseGrow(struct Run* run, const char* text) {
   const char* space = strchr(text, ' ');
@@ -165,7 +191,8 @@ static int ConfiguredMode(void) {
   const char* dir = getenv("ETYKIETY_FAULT_DIR");
   const char* root = getenv("ETYKIETY_FAULT_ROOT");
   const char* chosen = dir != NULL && *dir != '\0' ? dir : root;
-  if (chosen == NULL || *chosen == '\0' || strlen(chosen) >= sizeof folder || InsideEmulator()) {
+  if (chosen == NULL || *chosen == '\0' || strlen(chosen) >= sizeof folder || InsideEmulator() ||
+      (chosen == dir && RunsTheWaiter())) {
     return kIdle;
   }
   strcpy(folder, chosen);
