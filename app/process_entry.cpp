@@ -73,7 +73,8 @@ int RunProcess(int argc, char** argv) {
   std::unique_ptr<UserInterface> ui;
   try {
     title = ApplicationTitle(ProgramFilePath(argc > 0 ? argv[0] : nullptr));
-    InstallTerminationHandlers(title);
+    // Until the job has completed, a forced end ends it as failed.
+    InstallTerminationHandlers(title, kExitJobFailed);
     // 1. The user-interface layer.
     ui = CreateUserInterface();
   } catch (...) {
