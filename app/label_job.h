@@ -8,7 +8,6 @@
 #include "db/database.h"
 #include "db/query.h"
 #include "db/transaction.h"
-#include "export/cyrillic_recovery.h"
 #include "export/line_buffer.h"
 #include "platform/format_settings.h"
 #include "text/code_page.h"
@@ -53,5 +52,4 @@ class LabelJob {
   Transaction read_transaction_;        // the label query's
   Query label_query_;
   LineBuffer label_lines_;
-  TextBuffer recovery_text_;
 };
