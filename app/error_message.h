@@ -3,9 +3,9 @@
 #include <exception>
 #include <string>
 
-/// The text of the error box for a failure: the innermost non-empty message of
-/// a chain of nested failures, with a period appended when the last character
-/// comes after "." (a letter, a digit, a colon).
+/// The text of the job's error box for a failure: its FailureText with a
+/// period appended when the last character comes after "." (a letter, a
+/// digit, a colon).
 std::u16string ErrorBoxText(std::exception_ptr failure);
 
 /// The period rule alone.

@@ -6,8 +6,8 @@
 
 #include "app/application_title.h"
 #include "app/exit_status.h"
-#include "app/fDrukEtykZlec.h"
-#include "app/unit1.h"
+#include "app/job_arguments.h"
+#include "app/label_job.h"
 #include "db/client_library.h"
 #include "platform/command_line.h"
 #include "text/failure.h"
@@ -45,6 +45,14 @@ constexpr const char kUsage[] =
     "\n"
     "Exit status: 0 job completed, 1 start-up failed, 2 job failed.\n";
 
+// The failure being handled as the line "<title>: error: <text>" on standard
+// error.
+void PrintFailureLine(const std::u16string& title) {
+  const std::string line =
+      ToUtf8(ErrorLine(title, FailureText(std::current_exception()))) + "\n";
+  std::fputs(line.c_str(), stderr);
+}
+
 }  // namespace
 
 int RunProcess(int argc, char** argv) {
@@ -58,43 +66,48 @@ int RunProcess(int argc, char** argv) {
     return kExitJobCompleted;
   }
 
-  const std::u16string title = ApplicationTitle(ProgramFilePath(argc > 0 ? argv[0] : nullptr));
-  InstallTerminationHandlers(title);
-
-  // 1. The user-interface layer.
+  // Each start-up step ends the process with kExitStartupFailed whatever it
+  // throws, its failure told on standard error until there is a user
+  // interface, in the user interface's error box after.
+  std::u16string title;
   std::unique_ptr<UserInterface> ui;
   try {
+    title = ApplicationTitle(ProgramFilePath(argc > 0 ? argv[0] : nullptr));
+    // Until the job has completed, a forced end ends it as failed.
+    InstallTerminationHandlers(title, kExitJobFailed);
+    // 1. The user-interface layer.
     ui = CreateUserInterface();
-  } catch (const Failure& failure) {
-    const std::string text = ToUtf8(ErrorLine(title, failure.Message())) + "\n";
-    std::fputs(text.c_str(), stderr);
+  } catch (...) {
+    PrintFailureLine(title);
     return kExitStartupFailed;
   }
 
-  // 2-3. The main window with all its members, hidden. A failure here is
-  // reported by the last-resort box; the command line is never read.
-  std::unique_ptr<TfmDrukEtykZlec> window;
+  // 2-3. The label job with all it owns, before the window shows; when it
+  // cannot be made, the command line is never read. 4-5. The job's arguments.
+  std::unique_ptr<LabelJob> job;
+  JobArguments arguments;
   try {
-    window = std::make_unique<TfmDrukEtykZlec>(*ui, title);
-  } catch (const Failure& failure) {
-    ui->ShowError(title, failure.Message());
+    job = std::make_unique<LabelJob>(*ui, title);
+    arguments = ParseJobArguments(ProcessCommandLineWords(argc, argv));
+    // From here on the password is the arguments' alone: the process list
+    // shows it masked.
+    MaskProcessCommandLineWord(argc, argv, kPasswordWord);
+  } catch (...) {
+    ui->ShowError(title, FailureText(std::current_exception()));
     return kExitStartupFailed;
   }
 
-  // 4-5. The program parameters.
-  FillProgramParameters(ParamWejProg, ProcessCommandLineWords(argc, argv));
-  // From here on the password is the record's alone: the process list shows
-  // it masked.
-  MaskProcessCommandLineWord(argc, argv, kPasswordWord);
+  // 6. The message loop shows the window once; the job runs as it shows.
+  ExitStatus status = kExitJobFailed;
+  try {
+    ui->RunMessageLoop([&] { status = job->Run(arguments); }, [&ui] { ui->CloseMainWindow(); });
+  } catch (...) {
+    // The user interface itself has failed: standard error is what is left.
+    PrintFailureLine(title);
+  }
 
-  // 6. The message loop shows the window once; its show handler runs the job.
-  fmDrukEtykZlec = window.get();
-  ui->RunMessageLoop([&window] { window->FormShow(); }, [&window] { window->BitBtn1Click(); });
-  const bool completed = window->JobCompleted();
-
-  // 7. Destroy the window and its members, release the parameters.
-  fmDrukEtykZlec = nullptr;
-  window.reset();
-  ParamWejProg = TParamWejProg{};
-  return completed ? kExitJobCompleted : kExitJobFailed;
+  // 7. The job ends with all it owns: the connection, if still attached, is
+  // detached.
+  job.reset();
+  return status;
 }

@@ -76,9 +76,8 @@ void BM_RecodeCyrillic(benchmark::State& state) {
   std::string stored;
   for (int i = 0; i < 80; ++i) stored += static_cast<char>(i % 7 == 6 ? ' ' : 0xC0 + i % 64);
   const std::u16string value = ansi.Decode(stored);
-  TextBuffer memo2;
   for (auto _ : state) {
-    benchmark::DoNotOptimize(RecodeCyrillic(value, scratch, ansi, memo2));
+    benchmark::DoNotOptimize(RecodeCyrillic(value, scratch, ansi));
   }
 }
 BENCHMARK(BM_RecodeCyrillic);

@@ -4,7 +4,6 @@
 #include <utility>
 
 #include "text/failure.h"
-#include "text/utf.h"
 
 std::optional<AttachRefusal> ConnectToDatabase(Database& database, Transaction& transaction,
                                                const std::u16string& host,
@@ -28,10 +27,8 @@ std::optional<AttachRefusal> ConnectToDatabase(Database& database, Transaction& 
   std::u16string message;
   try {
     database.Open();
-  } catch (const Failure& failure) {
-    message = failure.Message();
-  } catch (const std::exception& failure) {
-    message = FromUtf8(failure.what());
+  } catch (...) {
+    message = FailureText(std::current_exception());
   }
   if (database.Connected()) {
     transaction.StartTransaction();

@@ -8,7 +8,7 @@
 
 /// A refused attach as the job reports it: two plain messages, in this order.
 struct AttachRefusal {
-  std::u16string error_text;      // the failure's own text
+  std::u16string error_text;      // the failure's text (FailureText)
   std::u16string no_access_text;  // "Brak dostępu do bazy <database name>"
 };
 

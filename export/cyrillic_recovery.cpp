@@ -4,12 +4,8 @@
 
 #include "export/line_breaks.h"
 
-CyrillicRecovery::CyrillicRecovery(std::u16string scratch_path, const CodePage& ansi,
-                                   TextBuffer& memo2)
-    : scratch_(std::move(scratch_path)),
-      ansi_(ansi),
-      windows1251_(CodePage::ForNumber(1251)),
-      memo2_(memo2) {}
+CyrillicRecovery::CyrillicRecovery(std::u16string scratch_path, const CodePage& ansi)
+    : scratch_(std::move(scratch_path)), ansi_(ansi), windows1251_(CodePage::ForNumber(1251)) {}
 
 void CyrillicRecovery::Encode(std::u16string& value, std::string& bytes) const {
   NormaliseLineBreaksInPlace(value);
@@ -29,15 +25,15 @@ void CyrillicRecovery::Decode(const std::string& bytes, const std::string& store
 }
 
 const std::u16string& CyrillicRecovery::Recode(std::u16string_view value) {
-  // memo2's text and the byte buffers are refilled, not replaced, so that a
+  // The text and the byte buffers are refilled, not replaced, so that a
   // value allocates only when it is longer than every one before it.
-  memo2_.text.assign(value);
-  Encode(memo2_.text, bytes_);
+  text_.assign(value);
+  Encode(text_, bytes_);
   // Rewritten in place and cut to length, not emptied first: the same bytes
   // end up in the file, without a writeback of the file system on every value.
   scratch_.Cycle(bytes_, stored_);
-  Decode(bytes_, stored_, memo2_.text);
-  return memo2_.text;
+  Decode(bytes_, stored_, text_);
+  return text_;
 }
 
 void CyrillicRecovery::RecodeBatch(std::span<std::u16string> values) {
@@ -56,10 +52,9 @@ void CyrillicRecovery::RecodeBatch(std::span<std::u16string> values) {
   }
   scratch_.LetGo();
   for (size_t i = 0; i < values.size(); ++i) Decode(batch_bytes_[i], batch_stored_[i], values[i]);
-  memo2_.text = values.back();
 }
 
-const std::u16string& RecodeCyrillic(std::u16string_view value, const std::u16string& scratch_path,
-                                     const CodePage& ansi, TextBuffer& memo2) {
-  return CyrillicRecovery(scratch_path, ansi, memo2).Recode(value);
+std::u16string RecodeCyrillic(std::u16string_view value, const std::u16string& scratch_path,
+                              const CodePage& ansi) {
+  return CyrillicRecovery(scratch_path, ansi).Recode(value);
 }

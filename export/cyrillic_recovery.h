@@ -8,24 +8,17 @@
 #include "platform/scratch_file.h"
 #include "text/code_page.h"
 
-/// The text buffer that stands in for the hidden memo Memo2: one text, replaced
-/// whole by each recoding.
-struct TextBuffer {
-  std::u16string text;
-};
-
 /// Recovers Windows-1251 texts that the row source decoded with the ANSI code
 /// page, one value at a time through the scratch file: normalises line breaks,
 /// encodes with `ansi`, rewrites the scratch file with those bytes, reads them
 /// back and decodes them as Windows-1251. Each rewrite and its read-back hold
 /// the file against every other run, so a value always reads back its own
-/// bytes. Keeps its byte buffers from value to value; `ansi` and `memo2` must
-/// outlive it.
+/// bytes. Keeps its buffers from value to value; `ansi` must outlive it.
 class CyrillicRecovery {
  public:
-  CyrillicRecovery(std::u16string scratch_path, const CodePage& ansi, TextBuffer& memo2);
+  CyrillicRecovery(std::u16string scratch_path, const CodePage& ansi);
 
-  /// The recovered text, held in memo2 until the next recoding. Throws Failure
+  /// The recovered text, held until the next recoding. Throws Failure
   /// with "Cannot create file ...", "Stream write error" or "Stream read
   /// error", or the request's text when the process is asked to end while the
   /// file is held by another run.
@@ -35,8 +28,7 @@ class CyrillicRecovery {
   /// place, as Recode does one, but with the scratch file held once for all
   /// of them, from the first value's write to the last one's read-back
   /// (ScratchFile::KeepHeld): another run waits for the batch's system calls
-  /// alone. memo2 holds the last value's text. Throws as Recode; the file is
-  /// let go all the same.
+  /// alone. Throws as Recode; the file is let go all the same.
   void RecodeBatch(std::span<std::u16string> values);
 
  private:
@@ -49,7 +41,7 @@ class CyrillicRecovery {
   ScratchFile scratch_;
   const CodePage& ansi_;
   const CodePage& windows1251_;
-  TextBuffer& memo2_;
+  std::u16string text_;  // the value Recode recovers
 
   std::string bytes_;   // the encoded value
   std::string stored_;  // what the scratch file gave back
@@ -57,5 +49,5 @@ class CyrillicRecovery {
 };
 
 /// One recovery on its own, as CyrillicRecovery::Recode.
-const std::u16string& RecodeCyrillic(std::u16string_view value, const std::u16string& scratch_path,
-                                     const CodePage& ansi, TextBuffer& memo2);
+std::u16string RecodeCyrillic(std::u16string_view value, const std::u16string& scratch_path,
+                              const CodePage& ansi);

@@ -19,7 +19,7 @@ constexpr size_t kRowsPerProgressCheck = 1024;
 
 void ExportLabelFile(const LabelExport& job, RowSource& rows, const std::u16string& dest_path,
                      std::u16string scratch_path) {
-  job.memo1.Clear();
+  job.lines.Clear();
   std::optional<LineFile> first_copy;
   std::optional<CyrillicRecovery> recovery;
   std::optional<RowLineFormatter> row_line;
@@ -38,15 +38,15 @@ void ExportLabelFile(const LabelExport& job, RowSource& rows, const std::u16stri
       const bool held = job.ansi.EncodeAppend(line, encoded);
       first_copy->WriteEncodedLine(encoded);
       if (held) {
-        job.memo1.AppendLine(encoded, job.ansi);
+        job.lines.AppendLine(encoded, job.ansi);
       } else {
-        job.memo1.AppendLine(line);
+        job.lines.AppendLine(line);
       }
     };
 
     std::u16string header;
     std::vector<LabelColumn> columns = LabelColumns(rows, header);
-    recovery.emplace(std::move(scratch_path), job.ansi, job.memo2);
+    recovery.emplace(std::move(scratch_path), job.ansi);
     row_line.emplace(std::move(columns), job.settings, *recovery);
     write_line(header);
 
@@ -88,7 +88,7 @@ void ExportLabelFile(const LabelExport& job, RowSource& rows, const std::u16stri
   }
 }
 
-void SaveLabelFile(const LineBuffer& memo1, const std::u16string& dest_path) {
+void SaveLabelFile(const LineBuffer& lines, const std::u16string& dest_path) {
   std::optional<LineFile> file;
   try {
     file.emplace(LineFile::SavedFile(dest_path));
@@ -98,7 +98,7 @@ void SaveLabelFile(const LineBuffer& memo1, const std::u16string& dest_path) {
     throw;
   }
   try {
-    memo1.ForEachText([&](std::u16string_view text) {
+    lines.ForEachText([&](std::u16string_view text) {
       ThrowIfTerminationRequested();
       file->WriteText(text);
     });

@@ -10,14 +10,13 @@
 #include "platform/format_settings.h"
 
 /// What an export works with besides the row source: the ANSI code page, the
-/// format settings, where it tells its progress (the busy cursor), and the two
-/// hidden memos (the line buffer and the recoding text buffer).
+/// format settings, where it tells its progress (the busy cursor), and the line
+/// buffer that receives the label file's lines.
 struct LabelExport {
   const CodePage& ansi;
   const FormatSettings& settings;
   ExportProgress& progress;
-  LineBuffer& memo1;
-  TextBuffer& memo2;
+  LineBuffer& lines;
 };
 
 /// Builds the lines of the label data file in the line buffer from the row
@@ -37,4 +36,4 @@ void ExportLabelFile(const LabelExport& job, RowSource& rows, const std::u16stri
 /// write error", and the request's text when the process is asked to end
 /// before the last line; after a failure the file is cut to 0 bytes, as after
 /// a forced end before the file is closed.
-void SaveLabelFile(const LineBuffer& memo1, const std::u16string& dest_path);
+void SaveLabelFile(const LineBuffer& lines, const std::u16string& dest_path);

@@ -9,14 +9,18 @@
 /// longer than kForcedEndDelayMs, the process is ended by force: the label file
 /// is emptied (as OutputFile asks, OnForcedEnd in file.h), the request's text
 /// goes to standard error, and the process exits with the status set by
-/// SetForcedEndStatus. Only the first request counts.
+/// SetForcedEndStatus. Only the first request counts. The record of the
+/// request is kept in portable code (termination.cpp); each system's form
+/// receives requests and ends the process.
 
 /// How long the program has to end in order after a request.
 inline constexpr int kForcedEndDelayMs = 500;
 
 /// Installs the handlers; called once, first thing. `caption` heads
-/// the line a forced end writes ("<caption>: error: <text>").
-void InstallTerminationHandlers(const std::u16string& caption);
+/// the line a forced end writes ("<caption>: error: <text>");
+/// `forced_end_status` is the status a forced end exits with until
+/// SetForcedEndStatus changes it.
+void InstallTerminationHandlers(const std::u16string& caption, int forced_end_status);
 
 /// Puts the handlers back where a library has put its own over them: the
 /// Firebird client does, for SIGINT and SIGTERM, at its first call (the
@@ -45,8 +49,8 @@ void NoteFailureShown() noexcept;
 /// Whether NoteFailureShown has been called; safe in a signal handler.
 bool FailureShown() noexcept;
 
-/// The status a forced end exits with: 2 (the job failed) until the job has
-/// completed. The one record of whether it has.
+/// The status a forced end exits with from now on: a forced end that comes
+/// after the job has completed ends the process as completed.
 void SetForcedEndStatus(int status) noexcept;
 /// The status set last; safe in a signal handler.
 int ForcedEndStatus() noexcept;

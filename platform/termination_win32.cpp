@@ -1,16 +1,13 @@
 #include <windows.h>
 
 #include <atomic>
-#include <iterator>
 #include <string>
 
 #include "platform/file.h"
 #include "platform/file_handle_win32.h"
 #include "platform/file_open_win32.h"
-#include "platform/forced_end_file.h"
 #include "platform/termination.h"
-#include "text/error_line.h"
-#include "text/utf.h"
+#include "platform/termination_record.h"
 
 // A GUI program, as this one is, has no console and so gets no console control
 // events; Windows asks it to end with WM_QUERYENDSESSION and WM_ENDSESSION,
@@ -22,29 +19,11 @@
 
 namespace {
 
-std::atomic<bool> requested{false};
-
-// Written by the main thread only, while `updating` is set; the forced end
-// reads them with the main thread stopped and `updating` clear. Everything
-// the forced end needs is made here beforehand: a thread stopped inside the
-// heap would hold its lock.
+// Set by the main thread while it changes the termination record; the forced
+// end reads the record with the main thread stopped and this clear.
 std::atomic<bool> updating{false};
-std::u16string caption_text;
-std::u16string request_text;
-std::string request_line;  // "<caption>: error: <text>" CR LF, UTF-8
-std::u16string forced_end_file;
-// The label file's handle while this run has it open, else -1.
-std::atomic<int> forced_end_handle{-1};
 
 HANDLE main_thread = nullptr;
-
-class Updating {
- public:
-  Updating() { updating.store(true); }
-  ~Updating() { updating.store(false); }
-  Updating(const Updating&) = delete;
-  Updating& operator=(const Updating&) = delete;
-};
 
 // Stops the main thread where it stands outside an update of the forced
 // end's data. SuspendThread only asks; GetThreadContext returns once the
@@ -65,12 +44,12 @@ void StopMainThread() {
 // writes the file, else opened anew by its path, which a run writing the file
 // refuses: another run's whole file stays.
 void EmptyForcedEndFile() {
-  const int own = forced_end_handle.load();
+  const int own = ForcedEndDescriptor();
   if (own != -1) {
     CutToEmpty(IntToHandle(own));
     return;
   }
-  EmptyFileUnlessHeld(forced_end_file);
+  EmptyFileUnlessHeld(ForcedEndFilePath());
 }
 
 // Ends the process by force: empties the label file, writes the request's
@@ -80,11 +59,10 @@ DWORD WINAPI ForcedEndAfterDelay(void*) {
   if (main_thread != nullptr) StopMainThread();
   EmptyForcedEndFile();
   const HANDLE error = GetStdHandle(STD_ERROR_HANDLE);
-  // Nothing more once the job has told its failure.
-  if (!FailureShown() && error != nullptr && error != INVALID_HANDLE_VALUE) {
+  const std::string& line = ForcedEndLine();
+  if (!line.empty() && error != nullptr && error != INVALID_HANDLE_VALUE) {
     DWORD written = 0;
-    WriteFile(error, request_line.data(), static_cast<DWORD>(request_line.size()), &written,
-              nullptr);
+    WriteFile(error, line.data(), static_cast<DWORD>(line.size()), &written, nullptr);
   }
   TerminateProcess(GetCurrentProcess(), static_cast<UINT>(ForcedEndStatus()));
   return 0;
@@ -92,37 +70,21 @@ DWORD WINAPI ForcedEndAfterDelay(void*) {
 
 }  // namespace
 
-void InstallTerminationHandlers(const std::u16string& caption) {
-  {
-    Updating guard;
-    caption_text = caption;
-  }
+void HoldOffForcedEnd() noexcept { updating.store(true); }
+
+void AllowForcedEnd() noexcept { updating.store(false); }
+
+void StartForcedEndTimer() noexcept {
+  HANDLE timer = CreateThread(nullptr, 0, ForcedEndAfterDelay, nullptr, 0, nullptr);
+  if (timer != nullptr) CloseHandle(timer);
+}
+
+void InstallTerminationHandlers(const std::u16string& caption, int forced_end_status) {
+  // No request of its own but the program's: no names.
+  PrepareTerminationRecord(caption, {}, "\r\n", forced_end_status);
   DuplicateHandle(GetCurrentProcess(), GetCurrentThread(), GetCurrentProcess(), &main_thread,
                   THREAD_SUSPEND_RESUME | THREAD_GET_CONTEXT, FALSE, 0);
 }
 
 // The client library installs no handlers of its own on Windows.
 void ReinstallTerminationHandlers() {}
-
-bool TerminationRequested() noexcept { return requested.load(); }
-
-std::u16string TerminationText() { return TerminationRequested() ? request_text : u""; }
-
-void RequestTermination(const std::u16string& text) {
-  if (TerminationRequested()) return;
-  {
-    Updating guard;
-    request_text = text;
-    request_line = ToUtf8(ErrorLine(caption_text, text)) + "\r\n";
-  }
-  requested.store(true);
-  HANDLE timer = CreateThread(nullptr, 0, ForcedEndAfterDelay, nullptr, 0, nullptr);
-  if (timer != nullptr) CloseHandle(timer);
-}
-
-void SetForcedEndFile(const std::u16string& path) {
-  Updating guard;
-  forced_end_file = path;
-}
-
-void SetForcedEndDescriptor(int fd) noexcept { forced_end_handle.store(fd); }

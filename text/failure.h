@@ -17,3 +17,10 @@ class Failure : public std::exception {
   std::u16string message_;
   std::string utf8_;
 };
+
+/// The text of any failure, as every place that shows or prints one gives it:
+/// the innermost non-empty message of a chain of nested failures; for a
+/// Failure its Message(), for std::bad_alloc "Out of memory", for another
+/// std::exception its what() read as UTF-8, and "Unknown failure" for what is
+/// no std::exception.
+std::u16string FailureText(std::exception_ptr failure);

@@ -3,12 +3,11 @@
 #include <functional>
 #include <memory>
 
-/// The main window fmDrukEtykZlec as the window system shows it: caption
-/// "Etykiety", the band Panel1 along the top with the button "Wyjscie", laid
-/// out as main_window_layout.h says, placed where the window system places new
-/// windows. The hidden members (Panel2 with the memos, Panel3 with BitBtn2,
-/// the grid) have no window of their own here: nothing ever shows them, so
-/// they exist only as the program's data. Each window form has its own
+/// The main window as the window system shows it: caption "Etykiety", the
+/// band along the top with the button "Wyjscie", laid out as
+/// main_window_layout.h says, placed where the window system places new
+/// windows. Nothing else of it is ever shown: the label file's lines and the
+/// label query exist only as the label job's data. Each window form has its own
 /// (main_window_fltk.cpp, main_window_win32.cpp).
 ///
 /// Owns its windows and what they are drawn with; created hidden. A click on

@@ -46,12 +46,12 @@ MainWindow::MainWindow(std::function<void()> on_exit_click, std::function<void()
   window->labelsize(kFontSize);
   window->callback(CallHandler, &parts_->on_close_request);
 
-  // Panel1: aligned to the top, full width. When the window is resized it
+  // The button band: aligned to the top, full width. When the window is resized it
   // keeps its height and the button keeps its place, as the form anchors them.
-  auto* panel1 = new Fl_Group(0, 0, layout::kClientWidth, layout::kPanel1Height);
+  auto* panel1 = new Fl_Group(0, 0, layout::kClientWidth, layout::kButtonBandHeight);
   panel1->box(FL_THIN_UP_BOX);
   panel1->color(FL_BACKGROUND_COLOR);
-  constexpr layout::Bounds kButton = layout::kBitBtn1;
+  constexpr layout::Bounds kButton = layout::kExitButton;
   auto* bit_btn1 =
       new Fl_Button(kButton.left, kButton.top, kButton.width, kButton.height, "Wyjscie");
   bit_btn1->labelfont(kFont);
@@ -59,13 +59,13 @@ MainWindow::MainWindow(std::function<void()> on_exit_click, std::function<void()
   bit_btn1->callback(CallHandler, &parts_->on_exit_click);
   const int stretch_x = kButton.left + kButton.width;
   auto* panel1_stretch =
-      new Fl_Box(stretch_x, 0, layout::kClientWidth - stretch_x, layout::kPanel1Height);
+      new Fl_Box(stretch_x, 0, layout::kClientWidth - stretch_x, layout::kButtonBandHeight);
   panel1->resizable(panel1_stretch);
   panel1->end();
 
   // The empty area below the band takes every change of the window's size.
-  auto* client_rest = new Fl_Box(0, layout::kPanel1Height, layout::kClientWidth,
-                                 layout::kClientHeight - layout::kPanel1Height);
+  auto* client_rest = new Fl_Box(0, layout::kButtonBandHeight, layout::kClientWidth,
+                                 layout::kClientHeight - layout::kButtonBandHeight);
   window->resizable(client_rest);
   window->end();
 }

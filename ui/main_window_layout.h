@@ -17,12 +17,12 @@ struct Bounds {
 inline constexpr int kClientWidth = 624;
 inline constexpr int kClientHeight = 222;
 
-/// Panel1, the band along the top edge, full width; it keeps its height when
+/// The button band along the top edge, full width; it keeps its height when
 /// the window is resized.
-inline constexpr int kPanel1Height = 41;
+inline constexpr int kButtonBandHeight = 41;
 
-/// BitBtn1, "Wyjscie", in Panel1; it keeps its place when the window is resized.
-inline constexpr Bounds kBitBtn1{536, 9, 75, 25};
+/// The button "Wyjscie", in the band; it keeps its place when the window is resized.
+inline constexpr Bounds kExitButton{536, 9, 75, 25};
 
 /// The form's font, Tahoma, by the height of its characters (not of their cells).
 inline constexpr int kFontHeight = 11;

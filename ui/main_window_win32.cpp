@@ -103,9 +103,9 @@ struct MainWindow::Parts {
                                DEFAULT_QUALITY, DEFAULT_PITCH | FF_SWISS, L"Tahoma");
     RECT client;
     GetClientRect(window, &client);
-    MoveWindow(panel, 0, 0, client.right, Scaled(layout::kPanel1Height), TRUE);
+    MoveWindow(panel, 0, 0, client.right, Scaled(layout::kButtonBandHeight), TRUE);
     // Positions and sizes are each scaled, as a form scales its controls.
-    constexpr layout::Bounds kButton = layout::kBitBtn1;
+    constexpr layout::Bounds kButton = layout::kExitButton;
     MoveWindow(button, Scaled(kButton.left), Scaled(kButton.top), Scaled(kButton.width),
                Scaled(kButton.height), TRUE);
     for (HWND each : {window, panel, button}) {
@@ -131,9 +131,9 @@ struct MainWindow::Parts {
         if (parts != nullptr) parts->on_close_request();
         return 0;
       case WM_SIZE:
-        // Panel1 keeps to the top edge, full width.
+        // The band keeps to the top edge, full width.
         if (parts != nullptr && parts->panel != nullptr) {
-          MoveWindow(parts->panel, 0, 0, LOWORD(lparam), parts->Scaled(layout::kPanel1Height),
+          MoveWindow(parts->panel, 0, 0, LOWORD(lparam), parts->Scaled(layout::kButtonBandHeight),
                      TRUE);
         }
         return 0;

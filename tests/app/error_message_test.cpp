@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <new>
 #include <stdexcept>
 
 #include "text/failure.h"
@@ -38,6 +39,7 @@ TEST(ErrorBoxText, InnermostNonEmptyMessageOfNestedFailures) {
   EXPECT_EQ(ErrorBoxText(nested(u"outer", u"inner")), u"inner.");
   EXPECT_EQ(ErrorBoxText(nested(u"outer", u"")), u"outer.");
   EXPECT_EQ(ErrorBoxText(std::make_exception_ptr(std::runtime_error("plain"))), u"plain.");
+  EXPECT_EQ(ErrorBoxText(std::make_exception_ptr(std::bad_alloc())), u"Out of memory.");
   EXPECT_EQ(ErrorBoxText(std::make_exception_ptr(42)), u"Unknown failure.");
 }
 

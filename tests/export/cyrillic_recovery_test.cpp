@@ -15,13 +15,12 @@ namespace {
 class CyrillicRecovery : public testing::Test {
  protected:
   std::u16string Recode(std::u16string_view value, int ansi = 1250) {
-    return RecodeCyrillic(value, path_, CodePage::ForNumber(ansi), memo2_);
+    return RecodeCyrillic(value, path_, CodePage::ForNumber(ansi));
   }
   std::string Scratch() const { return ReadFileBytes(dir_.File("scratch.csv")); }
 
   TempDir dir_;
   const std::u16string path_ = FromUtf8(dir_.File("scratch.csv"));
-  TextBuffer memo2_;
 };
 
 TEST_F(CyrillicRecovery, StoredBytesComeBackAsCyrillic) {
@@ -31,7 +30,6 @@ TEST_F(CyrillicRecovery, StoredBytesComeBackAsCyrillic) {
     const std::u16string value = CodePage::ForNumber(ansi).Decode("\xC0\xE1\xE2 1;x");
     EXPECT_EQ(Recode(value, ansi), u"\u0410\u0431\u0432 1;x");
     EXPECT_EQ(Scratch(), "\xC0\xE1\xE2 1;x");
-    EXPECT_EQ(memo2_.text, u"\u0410\u0431\u0432 1;x");
   }
 }
 
@@ -91,17 +89,16 @@ TEST_F(CyrillicRecovery, ABatchOfValuesComesOutAsOneByOne) {
   std::vector<std::u16string> one_by_one;
   for (const std::u16string& value : values) one_by_one.push_back(Recode(value));
   WriteFileBytes(dir_.File("scratch.csv"), "an old scratch file, longer than any value");
-  ::CyrillicRecovery recovery(path_, ansi, memo2_);
+  ::CyrillicRecovery recovery(path_, ansi);
   recovery.RecodeBatch(values);
   EXPECT_EQ(values, one_by_one);
   EXPECT_EQ(values[1], u"a\r\nb");
-  EXPECT_EQ(memo2_.text, u"\u0410z");
   EXPECT_EQ(Scratch(), "\xC0z");
   EXPECT_TRUE(EmptyFileUnlessHeld(path_)) << "let go after the row";
 
   // A scratch file that cannot be written fails the batch.
   std::vector<std::u16string> row = {u"x", u"y"};
-  ::CyrillicRecovery missing(FromUtf8(dir_.File("missing/scratch.csv")), ansi, memo2_);
+  ::CyrillicRecovery missing(FromUtf8(dir_.File("missing/scratch.csv")), ansi);
   EXPECT_THROW(missing.RecodeBatch(row), Failure);
 }
 
@@ -123,14 +120,14 @@ TEST_F(CyrillicRecovery, MarksAndNulAreOrdinaryBytes) {
 TEST_F(CyrillicRecovery, UnwritableScratchPathGivesTheMessage) {
   const std::string missing = dir_.File("missing/scratch.csv");
   try {
-    RecodeCyrillic(u"x", FromUtf8(missing), CodePage::ForNumber(1250), memo2_);
+    RecodeCyrillic(u"x", FromUtf8(missing), CodePage::ForNumber(1250));
     FAIL() << "no Failure";
   } catch (const Failure& failure) {
     EXPECT_EQ(failure.Message(), u"Cannot create file \"" + FullPath(FromUtf8(missing)) + u"\". " +
                                      MissingFolderText());
   }
   try {
-    RecodeCyrillic(u"x", FromUtf8(dir_.Path()), CodePage::ForNumber(1250), memo2_);
+    RecodeCyrillic(u"x", FromUtf8(dir_.Path()), CodePage::ForNumber(1250));
     FAIL() << "no Failure";
   } catch (const Failure& failure) {
     EXPECT_EQ(failure.Message(), u"Cannot create file \"" + FullPath(FromUtf8(dir_.Path())) +

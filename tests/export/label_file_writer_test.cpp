@@ -52,7 +52,7 @@ FormatSettings OddSettings() {
 class LabelFileWriterTest : public ::testing::Test {
  protected:
   void Export(RowSource& rows, const std::u16string& dest) {
-    const LabelExport job{CodePage::ForNumber(1250), settings_, progress_, memo1_, memo2_};
+    const LabelExport job{CodePage::ForNumber(1250), settings_, progress_, memo1_};
     ExportLabelFile(job, rows, dest, scratch_);
   }
   std::u16string Path(const std::string& name) const { return FromUtf8(dir_.File(name)); }
@@ -61,7 +61,6 @@ class LabelFileWriterTest : public ::testing::Test {
   FormatSettings settings_ = OddSettings();
   RecordingProgress progress_;
   LineBuffer memo1_;
-  TextBuffer memo2_;
   std::u16string scratch_ = Path("scratch.txt");
 };
 
@@ -166,7 +165,6 @@ TEST_F(LabelFileWriterTest, RecodedValuesOfManyRowsLandInTheirOwnPlaces) {
   const CodePage& ansi = CodePage::ForNumber(1250);
   std::vector<std::vector<Cell>> data;
   std::vector<std::u16string> expected = {u"NR;A_ROS;B;C_1U;ILE_ETYK"};
-  std::u16string last_recovered;
   for (size_t i = 0; i < 70; ++i) {
     const std::u16string number = FromUtf8(std::to_string(i));
     const int64_t labels = i % 7 == 3 ? 0 : 1;
@@ -176,8 +174,8 @@ TEST_F(LabelFileWriterTest, RecodedValuesOfManyRowsLandInTheirOwnPlaces) {
     data.push_back({static_cast<int64_t>(i), ansi.Decode(a), u"b" + number, c, labels});
     if (labels == 0) continue;
     const std::u16string recovered_a(a.size(), static_cast<char16_t>(0x0410 + i % 32));
-    last_recovered = i % 9 == 1 ? u"x\r\ny" : i % 9 == 0 ? u"" : u"p " + number;
-    expected.push_back(number + u";" + recovered_a + u";b" + number + u";" + last_recovered +
+    const std::u16string recovered_c = i % 9 == 1 ? u"x\r\ny" : i % 9 == 0 ? u"" : u"p " + number;
+    expected.push_back(number + u";" + recovered_a + u";b" + number + u";" + recovered_c +
                        u";1");
   }
   MemoryRowSource rows({F(u"NR", FieldType::ftInteger), F(u"A_ROS", FieldType::ftWideString),
@@ -186,7 +184,6 @@ TEST_F(LabelFileWriterTest, RecodedValuesOfManyRowsLandInTheirOwnPlaces) {
                        std::move(data));
   Export(rows, Path("out.csv"));
   EXPECT_EQ(Text(memo1_), WithLineEnds(expected));
-  EXPECT_EQ(memo2_.text, last_recovered) << "memo2 holds the last value recovered";
 }
 
 // A failure ends the export only after every recoded value read before it

@@ -46,7 +46,7 @@ ChildEnd RunChild(const std::function<void()>& prepare, int signal) {
   if (pid == 0) {
     dup2(err_pipe[1], STDERR_FILENO);
     for (int number : {SIGTERM, SIGINT, SIGHUP}) ::signal(number, SIG_DFL);
-    InstallTerminationHandlers(u"proba");
+    InstallTerminationHandlers(u"proba", 2);
     prepare();
     const char ready = 'r';
     if (write(ready_pipe[1], &ready, 1) != 1) _exit(90);
@@ -239,7 +239,7 @@ TEST(Termination, ASignalIgnoredAtStartStaysIgnored) {
   const ChildEnd end = RunChild(
       [&] {
         ::signal(SIGHUP, SIG_IGN);
-        InstallTerminationHandlers(u"proba");
+        InstallTerminationHandlers(u"proba", 2);
         SetForcedEndFile(FromUtf8(file));
         raise(SIGHUP);
         if (TerminationRequested()) _exit(92);

@@ -64,7 +64,7 @@ TEST(ForcedEndDeathTest, EmptiesTheLabelFileTheRunHasOpen) {
   const ForcedEndFile file;
   EXPECT_EXIT(
       {
-        InstallTerminationHandlers(u"proba");
+        InstallTerminationHandlers(u"proba", 2);
         OutputFile label = OutputFile::Create(FromUtf8(file.Path()), OnForcedEnd::kEmpty);
         label.Write("partial");
         RequestTermination(u"Ending.");
@@ -82,7 +82,7 @@ TEST(ForcedEndDeathTest, EmptiesTheClosedFirstCopyByItsPath) {
   const ForcedEndFile file;
   EXPECT_EXIT(
       {
-        InstallTerminationHandlers(u"proba");
+        InstallTerminationHandlers(u"proba", 2);
         OutputFile first_copy = OutputFile::Create(FromUtf8(file.Path()), OnForcedEnd::kEmpty);
         first_copy.Write("first copy");
         first_copy.Close();
@@ -101,7 +101,7 @@ TEST(ForcedEndDeathTest, LeavesTheLabelFileAnotherRunHoldsWhole) {
   const ForcedEndFile file;
   EXPECT_EXIT(
       {
-        InstallTerminationHandlers(u"proba");
+        InstallTerminationHandlers(u"proba", 2);
         OutputFile first_copy = OutputFile::Create(FromUtf8(file.Path()), OnForcedEnd::kEmpty);
         first_copy.Write("first copy");
         first_copy.Close();

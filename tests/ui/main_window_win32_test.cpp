@@ -81,7 +81,7 @@ TEST(Win32MainWindow, ItsSizesAndFontFollowTheScreensDpi) {
   MainWindow main_window([] {}, [] {});
   const auto window = static_cast<HWND>(main_window.Handle());
   ASSERT_EQ(WindowDpi(window), 96u) << "a test process without awareness sees 96 DPI";
-  // The form at 96 DPI: 624 x 222, Panel1 41 high, the button 75 x 25 at
+  // The form at 96 DPI: 624 x 222, the button band 41 high, the button 75 x 25 at
   // 536, 9, Tahoma 11 pixels high.
   const Layout at96 = {624, 222, 624, 41, {536, 9, 536 + 75, 9 + 25}, -11};
   // At 144 DPI each length half as long again, rounded to the nearest pixel.
@@ -96,7 +96,7 @@ TEST(Win32MainWindow, ItsSizesAndFontFollowTheScreensDpi) {
     ChangeDpi(window, dpi, layout.client_width, layout.client_height);
     // No window is wider than Windows lets it be (SM_CXMAXTRACK: the
     // screen's width and a frame): the test display's 1024 pixels hold the
-    // client area of 192 DPI only in part, and Panel1 spans what there is.
+    // client area of 192 DPI only in part, and the band spans what there is.
     RECT outer, client;
     GetWindowRect(window, &outer);
     GetClientRect(window, &client);

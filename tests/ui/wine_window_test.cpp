@@ -105,7 +105,7 @@ std::optional<WindowsBuild> EntrysWindowsBuild() {
   return std::nullopt;
 }
 
-// The bounding box of what is drawn on the band Panel1 in the top `height`
+// The bounding box of what is drawn on the button band in the top `height`
 // rows of the main window's screenshot: the pixels that are not the button
 // face colour, leaving out the band's own bevel along its edges. The button
 // is all there is: its frame marks its edges.
