@@ -58,7 +58,7 @@ settings_readme=$(grep -o '^| `ETYKIETY_[A-Z_0-9]*' <<<"$readme" | grep -o 'ETYK
 # Each document tells when the fallback profile runs, and no longer says an
 # empty HOST selects it: empty arguments are skipped.
 for source in help man readme; do
-  text=${!source}
+  text=$(tr '\n' ' ' <<<"${!source}")
   grep -qi 'fewer than three arguments' <<<"$text" || fail "$source does not say when the fallback profile runs"
   grep -qiE 'empty( host)?:? (selects|fallback)|empty host selects' <<<"$text" &&
     fail "$source says an empty host selects the fallback profile"
