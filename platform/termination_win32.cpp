@@ -6,7 +6,7 @@
 
 #include "platform/file.h"
 #include "platform/file_handle_win32.h"
-#include "platform/file_open_win32.h"
+#include "platform/file_calls.h"
 #include "platform/forced_end_file.h"
 #include "platform/termination.h"
 #include "text/error_line.h"
@@ -67,7 +67,7 @@ void StopMainThread() {
 void EmptyForcedEndFile() {
   const int own = forced_end_handle.load();
   if (own != -1) {
-    CutToEmpty(IntToHandle(own));
+    CutFile(own, 0);
     return;
   }
   EmptyFileUnlessHeld(forced_end_file);
