@@ -123,7 +123,7 @@ void DateTimePattern::Read(std::u16string_view pattern, bool nested) {
     while (run_end < pattern.size() && pattern[run_end] == c) ++run_end;
     const int count = static_cast<int>(run_end - i);
     const char16_t previous_letter = last_letter;
-    if (token >= u'A' && token <= u'Z') last_letter = token;
+    if (IsAsciiLetter(token)) last_letter = token;
 
     switch (token) {
       case u'D':

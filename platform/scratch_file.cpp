@@ -36,10 +36,9 @@ namespace {
 // One value's cycle; true when the file was longer than the value, which the
 // caller cuts it to.
 bool CycleThrough(const HeldScratchFile& file, std::string_view bytes, std::string& stored) {
-  constexpr size_t kLargest = kLargestTransfer;
-
   for (size_t done = 0; done < bytes.size();) {
-    const std::optional<size_t> count = WriteAt(file.fd(), bytes.substr(done, kLargest), done);
+    const std::optional<size_t> count =
+        WriteAt(file.fd(), bytes.substr(done, kLargestTransfer), done);
     if (!count || *count == 0) throw Failure(u"Stream write error");
     done += *count;
   }
@@ -51,7 +50,7 @@ bool CycleThrough(const HeldScratchFile& file, std::string_view bytes, std::stri
   stored.resize(asked);
   size_t length = 0;
   for (;;) {
-    const size_t wanted = std::min(asked - length, kLargest);
+    const size_t wanted = std::min(asked - length, kLargestTransfer);
     const std::optional<size_t> count = ReadAt(file.fd(), stored.data() + length, wanted, length);
     if (!count) throw Failure(u"Stream read error");
     length += *count;
