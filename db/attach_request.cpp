@@ -4,8 +4,8 @@
 #include <string_view>
 
 #include "db/database_error.h"
-#include "db/ignore_case.h"
 #include "db/number_text.h"
+#include "text/letter_case.h"
 
 namespace {
 

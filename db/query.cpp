@@ -13,7 +13,6 @@
 #include "db/field_value.h"
 #include "db/field_mapping.h"
 #include "db/firebird4_types.h"
-#include "db/ignore_case.h"
 #include "db/info_reply.h"
 #include "db/number_text.h"
 #include "db/sql_descriptor.h"
@@ -23,6 +22,7 @@
 #include "db/unaligned_load.h"
 #include "db/whole_alias_names.h"
 #include "db/wide_number_text.h"
+#include "text/letter_case.h"
 
 namespace {
 

@@ -6,10 +6,9 @@
 
 #include "export/append_in_room.h"
 #include "export/decimal_text.h"
+#include "text/letter_case.h"
 
 namespace {
-
-char16_t Upper(char16_t c) { return c >= u'a' && c <= u'z' ? static_cast<char16_t>(c - 32) : c; }
 
 bool IsQuote(char16_t c) { return c == u'\'' || c == u'"'; }
 
@@ -17,7 +16,7 @@ bool IsQuote(char16_t c) { return c == u'\'' || c == u'"'; }
 bool StartsWithIgnoringCase(std::u16string_view text, std::u16string_view prefix) {
   if (text.size() < prefix.size()) return false;
   for (size_t i = 0; i < prefix.size(); ++i) {
-    if (Upper(text[i]) != prefix[i]) return false;
+    if (ToUpperAscii(text[i]) != prefix[i]) return false;
   }
   return true;
 }
@@ -37,9 +36,9 @@ bool TwelveHourMarkerFollows(std::u16string_view rest) {
       if (c == quote) quote = 0;
     } else if (IsQuote(c)) {
       quote = c;
-    } else if (Upper(c) == u'A') {
+    } else if (ToUpperAscii(c) == u'A') {
       return StartsMarker(rest.substr(i));
-    } else if (Upper(c) == u'H') {
+    } else if (ToUpperAscii(c) == u'H') {
       return false;
     }
   }
@@ -89,7 +88,7 @@ void DateTimePattern::Read(std::u16string_view pattern, bool nested) {
       i = end == pattern.size() ? end : end + 1;
       continue;
     }
-    const char16_t token = Upper(c);
+    const char16_t token = ToUpperAscii(c);
     if (token == u'A') {
       const std::u16string_view rest = pattern.substr(i);
       size_t length = 1;
@@ -124,7 +123,7 @@ void DateTimePattern::Read(std::u16string_view pattern, bool nested) {
     while (run_end < pattern.size() && pattern[run_end] == c) ++run_end;
     const int count = static_cast<int>(run_end - i);
     const char16_t previous_letter = last_letter;
-    if (token >= u'A' && token <= u'Z') last_letter = token;
+    if (IsAsciiLetter(token)) last_letter = token;
 
     switch (token) {
       case u'D':

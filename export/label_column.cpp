@@ -2,19 +2,13 @@
 
 #include <array>
 
+#include "text/letter_case.h"
+
 namespace {
 
 constexpr std::array<std::u16string_view, 18> kRecodedMarkers = {
     u"_ROS", u"_UKR", u"_1R", u"_1U", u"_2R", u"_2U", u"_3R", u"_3U", u"_4R",
     u"_4U",  u"_5R",  u"_5U", u"_6R", u"_6U", u"_7R", u"_7U", u"_8R", u"_8U"};
-
-std::u16string UpperCaseAsciiLetters(std::u16string_view name) {
-  std::u16string upper(name);
-  for (auto& c : upper) {
-    if (c >= u'a' && c <= u'z') c = static_cast<char16_t>(c - (u'a' - u'A'));
-  }
-  return upper;
-}
 
 }  // namespace
 
@@ -26,7 +20,7 @@ bool IsRecodedFieldName(std::u16string_view name) {
 }
 
 bool IsExcludedFieldName(std::u16string_view name) {
-  return UpperCaseAsciiLetters(name) == u"ILOSC";
+  return UpperCaseAscii(name) == u"ILOSC";
 }
 
 EntryKind EntryKindOf(const FieldInfo& field) {
@@ -59,7 +53,7 @@ std::vector<LabelColumn> LabelColumns(const RowSource& rows, std::u16string& hea
     const int source = rows.FieldByName(field.name);
     columns.push_back({source, EntryKindOf(rows.Field(source))});
     if (columns.size() > 1) header += u';';
-    header += UpperCaseAsciiLetters(field.name);
+    header += UpperCaseAscii(field.name);
   }
   return columns;
 }

@@ -5,17 +5,10 @@
 #include "platform/settings.h"
 #include "text/code_page_tables.h"
 #include "text/failure.h"
+#include "text/letter_case.h"
 #include "text/utf.h"
 
 namespace {
-
-std::string Lower(std::string_view text) {
-  std::string out(text);
-  for (char& c : out) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
-  return out;
-}
 
 struct LanguagePage {
   const char* language;
@@ -66,7 +59,7 @@ int ParseAnsiCodePageSetting(std::string_view value) {
 
 int AnsiCodePageForLocale(std::string_view locale_name) {
   // language[_territory][.codeset][@modifier]
-  const std::string name = Lower(locale_name);
+  const std::string name = LowerCaseAscii(locale_name);
   const std::string language = name.substr(0, name.find_first_of("_.@"));
   const size_t at = name.find('@');
   const std::string modifier = at == std::string::npos ? "" : name.substr(at + 1);

@@ -9,9 +9,10 @@
 /// page.
 int AnsiCodePageNumber();
 
-/// The system's own ANSI code page, each system's: GetACP on Windows, which
-/// may be a multi-byte page; on POSIX the page Windows gives a system of the
-/// locale's language (AnsiCodePageForLocale of LC_ALL, else LC_CTYPE, else LANG).
+/// The system's own ANSI code page, each system's (with its settings,
+/// settings_posix.cpp and settings_win32.cpp): GetACP on Windows, which may be
+/// a multi-byte page; on POSIX the page Windows gives a system of the locale's
+/// language (AnsiCodePageForLocale of LC_ALL, else LC_CTYPE, else LANG).
 int SystemAnsiCodePage();
 
 /// The code page named by the ETYKIETY_ANSI_CODEPAGE setting; throws Failure

@@ -1,12 +1,54 @@
 #include "platform/file.h"
 
 #include <utility>
+#include <vector>
 
+#include "platform/file_calls.h"
+#include "platform/file_hold.h"
 #include "platform/forced_end_file.h"
 #include "text/failure.h"
 
-// The parts of OutputFile that are the same on every system; opening,
-// writing and releasing are each system's own.
+// OutputFile's rules, the same on every system: the order of the open, the
+// hold and the emptying, what is cut when, and the texts. The calls they make
+// are each system's (file_calls.h).
+
+std::u16string ResolveDots(std::u16string_view absolute_path) {
+  std::vector<std::u16string_view> parts;
+  std::u16string_view rest = absolute_path;
+  while (!rest.empty()) {
+    const size_t slash = rest.find(u'/');
+    const std::u16string_view part = rest.substr(0, slash);
+    rest = slash == std::u16string_view::npos ? std::u16string_view() : rest.substr(slash + 1);
+    if (part.empty() || part == u".") continue;
+    if (part == u"..") {
+      if (!parts.empty()) parts.pop_back();
+      continue;
+    }
+    parts.push_back(part);
+  }
+  std::u16string out;
+  for (std::u16string_view part : parts) out.append(u"/").append(part);
+  if (out.empty()) out.push_back(u'/');
+  if (!absolute_path.empty() && absolute_path.back() == u'/' && out != u"/") out += u'/';
+  return out;
+}
+
+OutputFile OutputFile::Create(const std::u16string& path, OnForcedEnd forced_end,
+                              EarlierBytes earlier) {
+  // The file is emptied only once it is held, so that a run writing it
+  // meanwhile keeps its bytes whole.
+  const bool emptied = earlier == EarlierBytes::kEmptied;
+  OutputFile file(OpenToHold(path, SystemFileName(path), FileAccess::kWrite, emptied), false,
+                  forced_end, earlier);
+  // Known to the forced end from here on, which empties it only when it can
+  // hold it through this handle, that is once this run holds the file.
+  file.TellForcedEndTheHandle();
+  HoldOpenedFile(file.fd_, path);
+  file.RememberAsHeld();
+  if (emptied) EmptyOpenedFile(file.fd_, path);
+  file.TellForcedEndThePath(path);
+  return file;
+}
 
 OutputFile::OutputFile(OutputFile&& other) noexcept
     : fd_(std::exchange(other.fd_, -1)),
@@ -31,6 +73,15 @@ OutputFile& OutputFile::operator=(OutputFile&& other) noexcept {
 
 OutputFile::~OutputFile() { Release(); }
 
+void OutputFile::Write(std::string_view bytes) {
+  while (!bytes.empty()) {
+    const std::optional<size_t> count = WriteSome(fd_, bytes);
+    if (!count || *count == 0) throw Failure(u"Stream write error");
+    bytes.remove_prefix(*count);
+    written_ += *count;
+  }
+}
+
 void OutputFile::RememberAsHeld() noexcept {
   RememberHeldFile(fd_);
   held_ = true;
@@ -52,10 +103,31 @@ bool OutputFile::Release() noexcept {
   return ReleaseHandle();
 }
 
+bool OutputFile::ReleaseHandle() noexcept {
+  if (fd_ == -1) return true;
+  const bool ok = CloseFile(fd_);
+  fd_ = -1;
+  return ok;
+}
+
+// A file written over a longer one is cut to what was written; as at the
+// creation, a device or a pipe has no length to cut.
+bool OutputFile::CutToWritten() noexcept {
+  const std::optional<bool> longer = MayBeLongerThan(fd_, written_);
+  if (!longer) return false;
+  if (!*longer) return true;
+  return CutFile(fd_, static_cast<long long>(written_)) || HasNoLength(LastFileError());
+}
+
 void OutputFile::Close() {
   const bool was_open = IsOpen();
   // What is left of the earlier bytes goes while the file is still held.
   const bool cut = !was_open || earlier_ != EarlierBytes::kOverwritten || CutToWritten();
   if (!Release() || !cut) throw Failure(u"Stream write error");
   if (was_open && forced_end_ == OnForcedEnd::kEmptyUntilClosed) SetForcedEndFile(u"");
+}
+
+void OutputFile::Discard() noexcept {
+  if (fd_ != -1 && !is_standard_output_) CutFile(fd_, 0);
+  Release();
 }

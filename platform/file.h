@@ -3,8 +3,6 @@
 #include <string>
 #include <string_view>
 
-#include "platform/held_files.h"
-
 // On POSIX a path's text becomes the file name's bytes by ToUtf8KeepingBytes,
 // so a name that came from the system as bytes outside UTF-8 is met again.
 //
@@ -12,12 +10,17 @@
 // that two runs at once never mix their bytes in it: on Windows by opening it
 // with no sharing, on POSIX by an exclusive open-file-description lock
 // (fcntl F_OFD_SETLK) over the whole file, which every run takes and NFS
-// honours. A run that finds a file held waits for it (file_wait.h), then fails.
+// honours. A run that finds a file held waits for it (file_hold.h), then fails.
 
 /// The absolute form of a path: a relative path is taken against the current
 /// directory, and "." and ".." parts are resolved (on Windows by
 /// GetFullPathNameW, which also turns "/" into "\"). An empty path stays empty.
 std::u16string FullPath(const std::u16string& path);
+
+/// The "." and ".." rule of FullPath on POSIX, by the text alone as Windows
+/// has it: in an absolute path, "." parts and repeated "/" go, and each ".."
+/// takes the part before it away (none above the root); a final "/" stays.
+std::u16string ResolveDots(std::u16string_view absolute_path);
 
 /// What a forced end of the process (termination.h) does to a file created for
 /// writing. One file at a time is emptied: the one created last that asks it.
@@ -96,8 +99,8 @@ class OutputFile {
         forced_end_(forced_end),
         earlier_(earlier) {}
   bool Release() noexcept;        // forgets the hold and the forced end's handle, then closes
-  bool ReleaseHandle() noexcept;  // each system's close
-  bool CutToWritten() noexcept;   // each system's cut to `written_` bytes
+  bool ReleaseHandle() noexcept;  // closes, which lets the hold go
+  bool CutToWritten() noexcept;   // cuts a longer file to `written_` bytes
   void RememberAsHeld() noexcept;  // once the file is held
   // What the forced end is told: the handle as soon as it is open, the path
   // once the file is held, each only when the file asks to be emptied.

@@ -1,19 +1,19 @@
-#include "platform/file.h"
-
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
-#include <utility>
 #include <vector>
 
-#include "platform/file_failure.h"
+#include "platform/file.h"
+#include "platform/file_calls.h"
+#include "platform/file_hold.h"
 #include "platform/file_posix.h"
-#include "platform/file_wait.h"
-#include "text/failure.h"
 #include "text/utf.h"
+
+// The POSIX file calls: open(2) with O_CLOEXEC, the exclusive hold by
+// fcntl F_OFD_SETLK, pwrite, pread, ftruncate and close.
 
 namespace {
 
@@ -24,6 +24,14 @@ std::string CurrentDirectory() {
     buffer.resize(buffer.size() * 2);
   }
   return buffer.data();
+}
+
+// Mode 0666 for a created file; -1 with errno set on failure.
+int OpenFile(const std::string& name, int flags) noexcept {
+  for (;;) {
+    const int fd = ::open(name.c_str(), flags | O_CLOEXEC, 0666);
+    if (fd >= 0 || errno != EINTR) return fd;
+  }
 }
 
 // F_OFD_SETLK over the whole file: 0 when taken, else the error.
@@ -37,14 +45,22 @@ int LockError(int fd) noexcept {
   }
 }
 
-bool HeldByAnother(int error) { return error == EAGAIN || error == EACCES; }
-
 bool HeldByThisThread(int fd) noexcept {
   FileIdentity identity;
   return IdentityOfOpenFile(fd, identity) && IsHeldByThisThread(identity);
 }
 
 }  // namespace
+
+FileError LastFileError() noexcept { return static_cast<FileError>(errno); }
+
+std::u16string FileErrorText(FileError error) {
+  return FromUtf8(std::strerror(static_cast<int>(error)));
+}
+
+bool IsHeldElsewhere(FileError error) noexcept { return error == EAGAIN || error == EACCES; }
+
+FileError InUseError() noexcept { return EBUSY; }
 
 bool IdentityOfOpenFile(int fd, FileIdentity& identity) noexcept {
   struct stat status {};
@@ -53,29 +69,50 @@ bool IdentityOfOpenFile(int fd, FileIdentity& identity) noexcept {
   return true;
 }
 
-std::u16string SystemErrorText(int error) { return FromUtf8(std::strerror(error)); }
+std::string SystemFileName(const std::u16string& path) { return ToUtf8KeepingBytes(path); }
 
-int OpenFile(const std::string& name, int flags) noexcept {
-  for (;;) {
-    const int fd = ::open(name.c_str(), flags | O_CLOEXEC, 0666);
-    if (fd >= 0 || errno != EINTR) return fd;
-  }
+// Not O_TRUNC: the file is emptied only once it is held.
+int OpenToHold(const std::u16string& path, const std::string& name, FileAccess access, bool) {
+  const int fd = OpenFile(name, (access == FileAccess::kWrite ? O_WRONLY : O_RDWR) | O_CREAT);
+  if (fd < 0) ThrowCannotCreateFile(path, LastFileError());
+  return fd;
+}
+
+void HoldOpenedFile(int fd, const std::u16string& path) {
+  TakeFile(
+      path, [fd] { return static_cast<FileError>(LockError(fd)); },
+      [fd] { return HeldByThisThread(fd); });
+}
+
+// A device or a pipe has no length to cut (EINVAL), as O_TRUNC leaves it too.
+void EmptyOpenedFile(int fd, const std::u16string& path) {
+  if (!CutFile(fd, 0) && !HasNoLength(LastFileError())) ThrowCannotCreateFile(path, LastFileError());
 }
 
 bool TryLockExclusively(int fd) noexcept { return LockError(fd) == 0; }
 
-void LockExclusively(int fd, const std::u16string& path) {
-  int error = LockError(fd);
-  // Still held after the wait, or held by this thread, which no wait frees:
-  // the file is in use, which EBUSY's text says.
-  if (HeldByAnother(error)) {
-    const bool taken = !HeldByThisThread(fd) && RetryWhileHeld([&] {
-      error = LockError(fd);
-      return !HeldByAnother(error);
-    });
-    if (!taken) error = EBUSY;
+std::optional<size_t> WriteSome(int fd, std::string_view bytes) noexcept {
+  for (;;) {
+    const ssize_t count = ::write(fd, bytes.data(), bytes.size());
+    if (count >= 0) return static_cast<size_t>(count);
+    if (errno != EINTR) return std::nullopt;
   }
-  if (error != 0) ThrowFileFailure(u"Cannot create file ", path, SystemErrorText(error));
+}
+
+std::optional<size_t> WriteAt(int fd, std::string_view bytes, size_t offset) noexcept {
+  for (;;) {
+    const ssize_t count = ::pwrite(fd, bytes.data(), bytes.size(), static_cast<off_t>(offset));
+    if (count >= 0) return static_cast<size_t>(count);
+    if (errno != EINTR) return std::nullopt;
+  }
+}
+
+std::optional<size_t> ReadAt(int fd, char* data, size_t size, size_t offset) noexcept {
+  for (;;) {
+    const ssize_t count = ::pread(fd, data, size, static_cast<off_t>(offset));
+    if (count >= 0) return static_cast<size_t>(count);
+    if (errno != EINTR) return std::nullopt;
+  }
 }
 
 bool CutFile(int fd, long long length) noexcept {
@@ -85,80 +122,19 @@ bool CutFile(int fd, long long length) noexcept {
   }
 }
 
+// A cut to the file's own length costs nothing here.
+std::optional<bool> MayBeLongerThan(int, unsigned long long) noexcept { return true; }
+
+bool HasNoLength(FileError error) noexcept { return error == EINVAL; }
+
 bool CloseFile(int fd) noexcept { return ::close(fd) == 0 || errno == EINTR; }
 
 std::u16string FullPath(const std::u16string& path) {
   if (path.empty()) return path;
+  // The text of the name the system is given.
   std::string full = ToUtf8KeepingBytes(path);
   if (full[0] != '/') full.insert(0, CurrentDirectory().append("/"));
-
-  // Resolve ".", ".." and repeated slashes by the text alone, as Windows does.
-  std::vector<std::string_view> parts;
-  std::string_view rest(full);
-  while (!rest.empty()) {
-    const size_t slash = rest.find('/');
-    const std::string_view part = rest.substr(0, slash);
-    rest = slash == std::string_view::npos ? std::string_view() : rest.substr(slash + 1);
-    if (part.empty() || part == ".") continue;
-    if (part == "..") {
-      if (!parts.empty()) parts.pop_back();
-      continue;
-    }
-    parts.push_back(part);
-  }
-  std::string out;
-  for (std::string_view part : parts) out.append("/").append(part);
-  if (out.empty()) out.push_back('/');
-  if (full.back() == '/' && out != "/") out += '/';
-  return FromUtf8KeepingBytes(out);
-}
-
-OutputFile OutputFile::Create(const std::u16string& path, OnForcedEnd forced_end,
-                              EarlierBytes earlier) {
-  // Not O_TRUNC: the file is emptied only once it is held, so that a run
-  // writing it meanwhile keeps its bytes whole.
-  const int fd = OpenFile(ToUtf8KeepingBytes(path), O_WRONLY | O_CREAT);
-  if (fd < 0) ThrowFileFailure(u"Cannot create file ", path, SystemErrorText(errno));
-  OutputFile file(fd, false, forced_end, earlier);
-  // Known to the forced end from here on, which empties it only when it can
-  // take the lock through it, that is once this run holds the file.
-  file.TellForcedEndTheHandle();
-  LockExclusively(fd, path);
-  file.RememberAsHeld();
-  // A device or a pipe has no length to cut (EINVAL), as O_TRUNC leaves it too.
-  if (earlier == EarlierBytes::kEmptied && !CutFile(fd, 0) && errno != EINVAL) {
-    ThrowFileFailure(u"Cannot create file ", path, SystemErrorText(errno));
-  }
-  file.TellForcedEndThePath(path);
-  return file;
-}
-
-void OutputFile::Write(std::string_view bytes) {
-  while (!bytes.empty()) {
-    const ssize_t count = ::write(fd_, bytes.data(), bytes.size());
-    if (count < 0 && errno == EINTR) continue;
-    if (count <= 0) throw Failure(u"Stream write error");
-    bytes.remove_prefix(static_cast<size_t>(count));
-    written_ += static_cast<unsigned long long>(count);
-  }
-}
-
-void OutputFile::Discard() noexcept {
-  if (fd_ >= 0 && !is_standard_output_) CutFile(fd_, 0);
-  Release();
-}
-
-bool OutputFile::CutToWritten() noexcept {
-  // As at the creation, a device or a pipe has no length to cut.
-  return CutFile(fd_, static_cast<long long>(written_)) || errno == EINVAL;
-}
-
-bool OutputFile::ReleaseHandle() noexcept {
-  if (fd_ < 0) return true;
-  // Closing lets the lock go.
-  const bool ok = CloseFile(fd_);
-  fd_ = -1;
-  return ok;
+  return ResolveDots(FromUtf8KeepingBytes(full));
 }
 
 bool EmptyFileUnlessHeld(const std::u16string& path) noexcept {

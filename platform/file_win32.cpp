@@ -1,24 +1,20 @@
-#include "platform/file.h"
-
 #include <windows.h>
 
 #include <algorithm>
-#include <utility>
 #include <vector>
 
-#include "platform/file_failure.h"
+#include "platform/file.h"
+#include "platform/file_calls.h"
 #include "platform/file_handle_win32.h"
-#include "platform/file_open_win32.h"
-#include "platform/file_wait.h"
+#include "platform/file_hold.h"
 #include "platform/system_error_text_win32.h"
 #include "platform/wide_string_win32.h"
-#include "text/failure.h"
+
+// The Windows file calls: CreateFileW with no sharing, which is the hold,
+// WriteFile and ReadFile (at an offset through an OVERLAPPED), the cut by
+// SetFilePointerEx and SetEndOfFile, and CloseHandle.
 
 namespace {
-
-bool HeldByAnother(DWORD error) {
-  return error == ERROR_SHARING_VIOLATION || error == ERROR_LOCK_VIOLATION;
-}
 
 // Whether a file that refused a handle is one this thread holds. A handle
 // that only reads attributes gets in whatever the sharing.
@@ -34,41 +30,110 @@ bool HeldByThisThread(const std::u16string& path) noexcept {
   return held;
 }
 
+// A synchronous handle reads and writes at the offset an OVERLAPPED names.
+OVERLAPPED At(size_t offset) {
+  OVERLAPPED at{};
+  at.Offset = static_cast<DWORD>(static_cast<unsigned long long>(offset) & 0xFFFFFFFFu);
+  at.OffsetHigh = static_cast<DWORD>(static_cast<unsigned long long>(offset) >> 32);
+  return at;
+}
+
 }  // namespace
 
-bool IdentityOfOpenFile(int fd, FileIdentity& identity) noexcept {
+FileError LastFileError() noexcept { return GetLastError(); }
+
+std::u16string FileErrorText(FileError error) { return SystemErrorText(error); }
+
+bool IsHeldElsewhere(FileError error) noexcept {
+  return error == ERROR_SHARING_VIOLATION || error == ERROR_LOCK_VIOLATION;
+}
+
+FileError InUseError() noexcept { return ERROR_SHARING_VIOLATION; }
+
+bool IdentityOfOpenFile(int file, FileIdentity& identity) noexcept {
   BY_HANDLE_FILE_INFORMATION information{};
-  if (!GetFileInformationByHandle(IntToHandle(fd), &information)) return false;
+  if (!GetFileInformationByHandle(IntToHandle(file), &information)) return false;
   identity = {information.dwVolumeSerialNumber,
               (uint64_t{information.nFileIndexHigh} << 32) | information.nFileIndexLow};
   return true;
 }
 
-HANDLE OpenUnshared(const std::u16string& path, DWORD access, DWORD disposition) {
-  if (path.empty()) {
-    ThrowFileFailure(u"Cannot create file ", path, SystemErrorText(ERROR_PATH_NOT_FOUND));
-  }
-  DWORD error = ERROR_SUCCESS;
+std::string SystemFileName(const std::u16string&) { return {}; }
+
+// No sharing: nobody reads or writes the file while this handle has it.
+// CREATE_ALWAYS empties the file only once the handle has it alone, so it is
+// held from the first moment the forced end knows it; OPEN_ALWAYS keeps the
+// bytes.
+int OpenToHold(const std::u16string& path, const std::string&, FileAccess access, bool empty) {
+  // An empty path is no file at all.
+  if (path.empty()) ThrowCannotCreateFile(path, ERROR_PATH_NOT_FOUND);
+  const DWORD rights = access == FileAccess::kWrite ? GENERIC_WRITE : GENERIC_READ | GENERIC_WRITE;
+  const DWORD disposition = empty ? CREATE_ALWAYS : OPEN_ALWAYS;
   HANDLE handle = INVALID_HANDLE_VALUE;
-  const auto open = [&] {
-    // No sharing: nobody reads or writes the file while this handle has it.
-    handle = CreateFileW(Wide(path), access, 0, nullptr, disposition, FILE_ATTRIBUTE_NORMAL,
-                         nullptr);
-    error = handle == INVALID_HANDLE_VALUE ? GetLastError() : ERROR_SUCCESS;
-    return !HeldByAnother(error);
-  };
-  // Still held after the wait, or held by this thread, which no wait frees.
-  if (!open()) {
-    if (HeldByThisThread(path) || !RetryWhileHeld(open)) error = ERROR_SHARING_VIOLATION;
-  }
-  if (handle == INVALID_HANDLE_VALUE) {
-    ThrowFileFailure(u"Cannot create file ", path, SystemErrorText(error));
-  }
-  return handle;
+  TakeFile(
+      path,
+      [&]() -> FileError {
+        handle = CreateFileW(Wide(path), rights, 0, nullptr, disposition, FILE_ATTRIBUTE_NORMAL,
+                             nullptr);
+        return handle == INVALID_HANDLE_VALUE ? GetLastError() : ERROR_SUCCESS;
+      },
+      [&] { return HeldByThisThread(path); });
+  return HandleToInt(handle);
 }
+
+// The open held the file and emptied it.
+void HoldOpenedFile(int, const std::u16string&) {}
+void EmptyOpenedFile(int, const std::u16string&) {}
+
+std::optional<size_t> WriteSome(int file, std::string_view bytes) noexcept {
+  const DWORD chunk = static_cast<DWORD>(std::min(bytes.size(), kLargestTransfer));
+  DWORD count = 0;
+  if (!WriteFile(IntToHandle(file), bytes.data(), chunk, &count, nullptr)) return std::nullopt;
+  return count;
+}
+
+std::optional<size_t> WriteAt(int file, std::string_view bytes, size_t offset) noexcept {
+  DWORD count = 0;
+  OVERLAPPED at = At(offset);
+  if (!WriteFile(IntToHandle(file), bytes.data(), static_cast<DWORD>(bytes.size()), &count, &at)) {
+    return std::nullopt;
+  }
+  return count;
+}
+
+std::optional<size_t> ReadAt(int file, char* data, size_t size, size_t offset) noexcept {
+  DWORD count = 0;
+  OVERLAPPED at = At(offset);
+  if (!ReadFile(IntToHandle(file), data, static_cast<DWORD>(size), &count, &at)) {
+    // Reading at or past the end of the file.
+    if (GetLastError() != ERROR_HANDLE_EOF) return std::nullopt;
+    count = 0;
+  }
+  return count;
+}
+
+bool CutFile(int file, long long length) noexcept {
+  LARGE_INTEGER end{};
+  end.QuadPart = static_cast<LONGLONG>(length);
+  return SetFilePointerEx(IntToHandle(file), end, nullptr, FILE_BEGIN) &&
+         SetEndOfFile(IntToHandle(file));
+}
+
+std::optional<bool> MayBeLongerThan(int file, unsigned long long length) noexcept {
+  LARGE_INTEGER size{};
+  if (!GetFileSizeEx(IntToHandle(file), &size)) return std::nullopt;
+  return size.QuadPart > static_cast<LONGLONG>(length);
+}
+
+bool HasNoLength(FileError) noexcept { return false; }
+
+bool CloseFile(int file) noexcept { return CloseHandle(IntToHandle(file)) != FALSE; }
 
 std::u16string FullPath(const std::u16string& path) {
   if (path.empty()) return path;
+  // GetFullPathNameW resolves "." and ".." by the text as ResolveDots does,
+  // with the rest of Windows' rules: "\" and "/" both, a drive's own current
+  // directory, UNC and device paths, trailing dots and spaces.
   std::vector<wchar_t> buffer(MAX_PATH);
   for (;;) {
     const DWORD length =
@@ -78,62 +143,6 @@ std::u16string FullPath(const std::u16string& path) {
     if (length < buffer.size()) return FromWide(buffer.data(), length);
     buffer.resize(length);
   }
-}
-
-OutputFile OutputFile::Create(const std::u16string& path, OnForcedEnd forced_end,
-                              EarlierBytes earlier) {
-  // CREATE_ALWAYS empties the file only once the handle has it alone, so it
-  // is held from the first moment the forced end knows it; OPEN_ALWAYS keeps
-  // the bytes to be overwritten.
-  const DWORD disposition = earlier == EarlierBytes::kEmptied ? CREATE_ALWAYS : OPEN_ALWAYS;
-  OutputFile file(HandleToInt(OpenUnshared(path, GENERIC_WRITE, disposition)), false, forced_end,
-                  earlier);
-  file.TellForcedEndTheHandle();
-  file.RememberAsHeld();
-  file.TellForcedEndThePath(path);
-  return file;
-}
-
-void OutputFile::Write(std::string_view bytes) {
-  while (!bytes.empty()) {
-    const DWORD chunk = static_cast<DWORD>(std::min<size_t>(bytes.size(), 1u << 30));
-    DWORD count = 0;
-    if (!WriteFile(IntToHandle(fd_), bytes.data(), chunk, &count, nullptr) || count == 0) {
-      throw Failure(u"Stream write error");
-    }
-    bytes.remove_prefix(count);
-    written_ += count;
-  }
-}
-
-bool CutToEmpty(HANDLE handle) noexcept {
-  LARGE_INTEGER start{};
-  return SetFilePointerEx(handle, start, nullptr, FILE_BEGIN) && SetEndOfFile(handle);
-}
-
-void OutputFile::Discard() noexcept {
-  if (fd_ != -1 && !is_standard_output_) CutToEmpty(IntToHandle(fd_));
-  Release();
-}
-
-bool OutputFile::CutToWritten() noexcept {
-  const HANDLE handle = IntToHandle(fd_);
-  LARGE_INTEGER size{};
-  if (!GetFileSizeEx(handle, &size)) return false;
-  // Only a longer file is cut: SetEndOfFile at the file's own end is no cut,
-  // and wine makes one by writing a byte past it and cutting it again.
-  if (size.QuadPart <= static_cast<LONGLONG>(written_)) return true;
-  LARGE_INTEGER end{};
-  end.QuadPart = static_cast<LONGLONG>(written_);
-  return SetFilePointerEx(handle, end, nullptr, FILE_BEGIN) && SetEndOfFile(handle);
-}
-
-
-bool OutputFile::ReleaseHandle() noexcept {
-  if (fd_ == -1) return true;
-  const bool ok = CloseHandle(IntToHandle(fd_)) != FALSE;
-  fd_ = -1;
-  return ok;
 }
 
 bool EmptyFileUnlessHeld(const std::u16string& path) noexcept {

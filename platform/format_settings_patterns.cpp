@@ -1,8 +1,8 @@
 #include "platform/format_settings_patterns.h"
 
-namespace {
+#include "text/letter_case.h"
 
-bool IsAsciiLetter(char16_t c) { return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z'); }
+namespace {
 
 // One strftime conversion: its letter and its padding flag ('-', '_', '0' or 0).
 struct Conversion {

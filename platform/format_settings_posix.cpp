@@ -8,7 +8,7 @@
 #include <utility>
 
 #include "platform/format_settings_patterns.h"
-#include "platform/locale_name_posix.h"
+#include "platform/settings.h"
 #include "text/utf.h"
 
 namespace {

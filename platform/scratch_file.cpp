@@ -3,19 +3,42 @@
 #include <algorithm>
 #include <utility>
 
-#include "platform/held_scratch_file.h"
+#include "platform/file_calls.h"
 #include "text/failure.h"
-#include "text/utf.h"
+
+// One cycle's handle on the scratch file: opened for reading and writing,
+// created when missing and never emptied first, and held exclusively against
+// every other run (file_hold.h) from construction to destruction, whose close
+// lets it go. Throws as ScratchFile::Cycle says when it cannot be had.
+class HeldScratchFile {
+ public:
+  HeldScratchFile(const std::u16string& path, const std::string& name)
+      : fd_(OpenToHold(path, name, FileAccess::kReadWrite, false)) {
+    try {
+      HoldOpenedFile(fd_, path);
+    } catch (...) {
+      CloseFile(fd_);
+      throw;
+    }
+  }
+  ~HeldScratchFile() { CloseFile(fd_); }
+  HeldScratchFile(const HeldScratchFile&) = delete;
+  HeldScratchFile& operator=(const HeldScratchFile&) = delete;
+
+  int fd() const { return fd_; }
+
+ private:
+  int fd_;
+};
 
 namespace {
 
 // One value's cycle; true when the file was longer than the value, which the
 // caller cuts it to.
 bool CycleThrough(const HeldScratchFile& file, std::string_view bytes, std::string& stored) {
-  constexpr size_t kLargest = HeldScratchFile::kLargestTransfer;
-
   for (size_t done = 0; done < bytes.size();) {
-    const std::optional<size_t> count = file.WriteAt(bytes.substr(done, kLargest), done);
+    const std::optional<size_t> count =
+        WriteAt(file.fd(), bytes.substr(done, kLargestTransfer), done);
     if (!count || *count == 0) throw Failure(u"Stream write error");
     done += *count;
   }
@@ -27,8 +50,8 @@ bool CycleThrough(const HeldScratchFile& file, std::string_view bytes, std::stri
   stored.resize(asked);
   size_t length = 0;
   for (;;) {
-    const size_t wanted = std::min(asked - length, kLargest);
-    const std::optional<size_t> count = file.ReadAt(stored.data() + length, wanted, length);
+    const size_t wanted = std::min(asked - length, kLargestTransfer);
+    const std::optional<size_t> count = ReadAt(file.fd(), stored.data() + length, wanted, length);
     if (!count) throw Failure(u"Stream read error");
     length += *count;
     if (*count < wanted || length == asked) break;
@@ -43,13 +66,13 @@ bool CycleThrough(const HeldScratchFile& file, std::string_view bytes, std::stri
 }
 
 void CutTo(const HeldScratchFile& file, size_t length) {
-  if (!file.CutTo(length)) throw Failure(u"Stream write error");
+  if (!CutFile(file.fd(), static_cast<long long>(length))) throw Failure(u"Stream write error");
 }
 
 }  // namespace
 
 ScratchFile::ScratchFile(std::u16string path)
-    : path_(std::move(path)), name_(ToUtf8KeepingBytes(path_)) {}
+    : path_(std::move(path)), name_(SystemFileName(path_)) {}
 
 ScratchFile::~ScratchFile() = default;
 

@@ -4,8 +4,9 @@
 
 #include <vector>
 
-#include "text/utf.h"
+#include "platform/ansi_code_page.h"
 #include "platform/wide_string_win32.h"
+#include "text/utf.h"
 
 std::optional<std::string> ReadSetting(const char* name) {
   const std::u16string wide_name = FromUtf8(name);
@@ -22,3 +23,5 @@ std::optional<std::string> ReadSetting(const char* name) {
     return ToUtf8(FromWide(buffer.data(), length));
   }
 }
+
+int SystemAnsiCodePage() { return static_cast<int>(GetACP()); }

@@ -5,7 +5,7 @@
 
 #include "platform/file.h"
 #include "platform/file_handle_win32.h"
-#include "platform/file_open_win32.h"
+#include "platform/file_calls.h"
 #include "platform/termination.h"
 #include "platform/termination_record.h"
 
@@ -46,7 +46,7 @@ void StopMainThread() {
 void EmptyForcedEndFile() {
   const int own = ForcedEndDescriptor();
   if (own != -1) {
-    CutToEmpty(IntToHandle(own));
+    CutFile(own, 0);
     return;
   }
   EmptyFileUnlessHeld(ForcedEndFilePath());

@@ -15,6 +15,8 @@ TEST(ApplicationTitle, NameWithoutFolderCutAtFirstPeriodLowerCasedAfterFirst) {
       {u"eTYKIETY", u"etykiety"},
       {u"Etykiety", u"Etykiety"},
       {u"\u017bETON.exe", u"\u017beton"},
+      {u"\u042d\u0422\u0418\u041a\u0415\u0422\u041a\u0418.exe", u"\u042d\u0442\u0438\u043a\u0435\u0442\u043a\u0438"},
+      {u"\u0394\u0395\u039b\u03a4\u0391.exe", u"\u0394\u03b5\u03bb\u03c4\u03b1"},
       {u".hidden", u""},
       {u"", u""},
   };

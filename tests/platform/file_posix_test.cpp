@@ -13,7 +13,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/file_wait.h"
+#include "platform/file_hold.h"
 #include "platform/scratch_file.h"
 #include "text/utf.h"
 #include "tests/failure_text.h"

@@ -19,6 +19,25 @@ std::u16string U(const std::string& text) { return FromUtf8(text); }
 // The cases with threads are POSIX's (file_posix_test.cpp): the 32-bit
 // Windows tests may run where wine's threads share their thread-local storage.
 
+// POSIX's FullPath resolves by this rule; Windows' GetFullPathNameW by its own.
+TEST(ResolveDots, DotsAndRepeatedSlashesGoByTheTextAlone) {
+  const struct {
+    std::u16string path;
+    std::u16string resolved;
+  } cases[] = {
+      {u"/a//b/./c/../d", u"/a/b/d"},
+      {u"/a/b/../../..", u"/"},
+      {u"/", u"/"},
+      {u"/tmp/dir/.", u"/tmp/dir"},
+      {u"/tmp/dir/..", u"/tmp"},
+      {u"/a/.../b/..c", u"/a/.../b/..c"},
+      // A byte outside UTF-8 kept as a lone surrogate (text/utf.h).
+      {u"/tmp/\u017c\u00f3\u0142w/./" + std::u16string(1, char16_t{0xDCFF}),
+       u"/tmp/\u017c\u00f3\u0142w/" + std::u16string(1, char16_t{0xDCFF})},
+  };
+  for (const auto& c : cases) EXPECT_EQ(ResolveDots(c.path), c.resolved);
+}
+
 TEST(OutputFile, CreateEmptiesAndDiscardLeavesNothing) {
   TempDir dir;
   const std::u16string path = U(dir.File("out.bin"));

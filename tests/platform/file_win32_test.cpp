@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/file_wait.h"
+#include "platform/file_hold.h"
 #include "platform/scratch_file.h"
 #include "platform/system_error_text_win32.h"
 #include "text/utf.h"

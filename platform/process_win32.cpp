@@ -1,10 +1,13 @@
+// The running process: the path of its program file, and its end.
 #include <windows.h>
 
+#include <cstdio>
 #include <vector>
 
+#include "platform/process_exit.h"
 #include "platform/program_file.h"
-#include "text/utf.h"
 #include "platform/wide_string_win32.h"
+#include "text/utf.h"
 
 std::u16string ProgramFilePath(const char* argv0) {
   std::vector<wchar_t> buffer(MAX_PATH);
@@ -18,4 +21,13 @@ std::u16string ProgramFilePath(const char* argv0) {
     buffer.resize(buffer.size() * 2);
   }
   return FromUtf8(argv0 != nullptr ? argv0 : "");
+}
+
+void EndProcess(int status) {
+  std::fflush(nullptr);
+  // TerminateProcess, not ExitProcess: the client library's DLL detach would
+  // wait for its threads first, as its exit handlers do on POSIX.
+  TerminateProcess(GetCurrentProcess(), static_cast<UINT>(status));
+  // Not reached: the calling thread ends with its process.
+  ExitProcess(static_cast<UINT>(status));
 }

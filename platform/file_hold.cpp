@@ -1,9 +1,13 @@
-#include "platform/file_wait.h"
+#include "platform/file_hold.h"
 
 #include <algorithm>
+#include <array>
 #include <thread>
+#include <utility>
 
+#include "platform/file.h"
 #include "platform/termination.h"
+#include "text/failure.h"
 
 namespace {
 
@@ -28,6 +32,14 @@ constexpr int kTriesWithYield = 200;
 constexpr microseconds kFirstPause{100};
 constexpr microseconds kLongestPause{1000};
 
+// A run holds one output file at a time (the first copy, then the saved
+// label file); a file past the room is only waited for as any other.
+struct HeldEntry {
+  int file = -1;
+  int holds = 0;
+};
+thread_local std::array<HeldEntry, 8> held{};
+
 }  // namespace
 
 void SetFileWaitLimit(std::chrono::milliseconds limit) { wait_limit = limit; }
@@ -49,4 +61,54 @@ bool RetryWhileHeld(const std::function<bool()>& try_once) {
         std::min<std::chrono::steady_clock::duration>(pause, deadline - now));
     pause = std::min(pause * 2, kLongestPause);
   }
+}
+
+void TakeFile(const std::u16string& path, const std::function<FileError()>& try_take,
+              const std::function<bool()>& held_by_this_thread) {
+  FileError error = try_take();
+  if (IsHeldElsewhere(error)) {
+    const bool taken = !held_by_this_thread() && RetryWhileHeld([&] {
+      error = try_take();
+      return !IsHeldElsewhere(error);
+    });
+    if (!taken) error = InUseError();
+  }
+  if (error != 0) ThrowCannotCreateFile(path, error);
+}
+
+void ThrowCannotCreateFile(const std::u16string& path, FileError error) {
+  std::u16string message(u"Cannot create file \"");
+  message.append(FullPath(path)).append(u"\". ").append(FileErrorText(error));
+  throw Failure(std::move(message));
+}
+
+void RememberHeldFile(int file) noexcept {
+  HeldEntry* free_entry = nullptr;
+  for (HeldEntry& entry : held) {
+    if (entry.holds > 0 && entry.file == file) {
+      ++entry.holds;
+      return;
+    }
+    if (entry.holds == 0 && free_entry == nullptr) free_entry = &entry;
+  }
+  if (free_entry != nullptr) *free_entry = HeldEntry{file, 1};
+}
+
+void ForgetHeldFile(int file) noexcept {
+  for (HeldEntry& entry : held) {
+    if (entry.holds > 0 && entry.file == file) {
+      --entry.holds;
+      return;
+    }
+  }
+}
+
+bool IsHeldByThisThread(FileIdentity identity) noexcept {
+  for (const HeldEntry& entry : held) {
+    FileIdentity of_entry;
+    if (entry.holds > 0 && IdentityOfOpenFile(entry.file, of_entry) && of_entry == identity) {
+      return true;
+    }
+  }
+  return false;
 }
