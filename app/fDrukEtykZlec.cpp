@@ -40,16 +40,16 @@ TfmDrukEtykZlec::TfmDrukEtykZlec(UserInterface& ui, std::u16string application_t
       settings_(ReadFormatSettings()),
       client_library_(),
       IBDatabaseMERO(client_library_, ansi_),
-      IBTransactionMERO(IBDatabaseMERO),
-      IBTR1(IBDatabaseMERO),
-      IBQuery1(IBDatabaseMERO, IBTR1, u"IBQuery1"),
+      IBTransactionMERO(IBDatabaseMERO.AddTransaction()),
+      IBTR1(IBDatabaseMERO.AddTransaction()),
+      IBQuery1(IBTR1.AddQuery(u"IBQuery1")),
       Memo2{u"Memo1"} {
   // Both memos start with the single line "Memo1", as the form has them.
   Memo1.AppendLine(u"Memo1");
 }
 
-// The members end in reverse order: the query closes, the transactions commit,
-// the connection detaches.
+// The connection ends with the window: the query closes, the transactions
+// commit, the connection detaches.
 TfmDrukEtykZlec::~TfmDrukEtykZlec() = default;
 
 void TfmDrukEtykZlec::FormShow() {
@@ -87,7 +87,7 @@ void TfmDrukEtykZlec::RunJob() {
     return;
   }
   ThrowIfTerminationRequested();
-  OpenLabelQuery(IBQuery1, ParamWejProg.KodOperacji, ParamWejProg.cNumerPaczki);
+  OpenLabelQuery(IBTR1, IBQuery1, ParamWejProg.KodOperacji, ParamWejProg.cNumerPaczki);
   ThrowIfTerminationRequested();
   BitBtn2Click();
   ui_.CloseMainWindow();

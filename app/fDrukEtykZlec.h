@@ -13,9 +13,9 @@
 #include "ui/user_interface.h"
 
 /// The main window and its members. The window owns every member: all are
-/// created with it and destroyed with it, the query before its transaction,
-/// the transactions before the connection, the connection before the client
-/// library. Creating it loads the client library, reads the ANSI code page and
+/// created with it and destroyed with it; the connection owns its
+/// transactions, the read transaction its query, and the connection ends
+/// before the client library. Creating it loads the client library, reads the ANSI code page and
 /// the format settings, and throws Failure when one cannot be had.
 class TfmDrukEtykZlec {
  public:
@@ -49,9 +49,9 @@ class TfmDrukEtykZlec {
   // Members in the order the window declares them; the hidden panels, buttons
   // and the grid have no part here.
   Database IBDatabaseMERO;
-  Transaction IBTransactionMERO;
-  Transaction IBTR1;
-  Query IBQuery1;
+  Transaction& IBTransactionMERO;
+  Transaction& IBTR1;
+  Query& IBQuery1;
   LineBuffer Memo1;
   TextBuffer Memo2;
 };

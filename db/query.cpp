@@ -8,7 +8,6 @@
 #include <utility>
 
 #include "db/client_functions.h"
-#include "db/database.h"
 #include "db/database_error.h"
 #include "db/field_value.h"
 #include "db/field_mapping.h"
@@ -19,7 +18,6 @@
 #include "db/sql_descriptor.h"
 #include "db/sql_name.h"
 #include "db/status_vector.h"
-#include "db/transaction.h"
 #include "db/unaligned_load.h"
 #include "db/whole_alias_names.h"
 #include "db/wide_number_text.h"
@@ -141,17 +139,10 @@ struct Query::Statement {
   bool cursor_open = false;
 };
 
-Query::Query(Database& database, Transaction& transaction, std::u16string name)
-    : database_(database), transaction_(transaction), name_(std::move(name)) {
-  database_.Register(this);
-  transaction_.Register(this);
-}
+Query::Query(Attachment& attachment, ClientHandle& transaction, std::u16string name)
+    : attachment_(attachment), transaction_(transaction), name_(std::move(name)) {}
 
-Query::~Query() {
-  Close();
-  transaction_.Unregister(this);
-  database_.Unregister(this);
-}
+Query::~Query() { Close(); }
 
 void Query::SetSql(std::u16string text) {
   Close();
@@ -201,8 +192,8 @@ void Query::SetParamInteger(std::u16string_view name, int32_t value) {
 
 void Query::Open() {
   if (Active()) return;
-  if (!database_.Connected()) throw ClientError(u"Cannot perform operation -- DB is not open");
-  if (!transaction_.Active()) throw ClientError(u"Transaction is not active");
+  if (!attachment_.Attached()) throw ClientError(u"Cannot perform operation -- DB is not open");
+  if (transaction_ == ClientHandle{}) throw ClientError(u"Transaction is not active");
   try {
     Prepare();
   } catch (...) {
@@ -219,14 +210,14 @@ void Query::Prepare() {
 }
 
 std::unique_ptr<Query::Statement> Query::PrepareStatement() const {
-  const ClientFunctions& api = database_.Library().Functions();
-  auto statement = std::make_unique<Statement>(api, database_.TextCodePage(),
-                                               static_cast<unsigned short>(database_.SqlDialect()));
+  const ClientFunctions& api = attachment_.Library().Functions();
+  auto statement = std::make_unique<Statement>(api, attachment_.TextCodePage(),
+                                               static_cast<unsigned short>(attachment_.SqlDialect()));
   StatusVector status;
-  api.isc_dsql_alloc_statement2(status.Get(), database_.Handle(), &statement->handle);
+  api.isc_dsql_alloc_statement2(status.Get(), attachment_.Handle(), &statement->handle);
   statement->ThrowIfFailed(status);
   statement->text = statement->code_page.Encode(prepared_text_);
-  api.isc_dsql_prepare(status.Get(), transaction_.Handle(), &statement->handle, 0,
+  api.isc_dsql_prepare(status.Get(), &transaction_, &statement->handle, 0,
                        statement->text.c_str(), statement->dialect, nullptr);
   statement->ThrowIfFailed(status);
 
@@ -286,9 +277,9 @@ void Query::DescribeColumns(Statement& statement) {
     described[i] = {var.sqltype & ~1, var.sqlscale, var.sqlsubtype, var.sqllen};
   }
   std::vector<WideOrigin> origins(count, WideOrigin::kNone);
-  if (database_.OdsVersion() >= kFirstOdsWithWideTypes && MayHoldWideColumns(output)) {
-    origins = WideColumnOrigins(statement.api, statement.code_page, database_.Handle(),
-                                transaction_.Handle(), statement.text, statement.dialect, output);
+  if (attachment_.OdsVersion() >= kFirstOdsWithWideTypes && MayHoldWideColumns(output)) {
+    origins = WideColumnOrigins(statement.api, statement.code_page, attachment_.Handle(),
+                                &transaction_, statement.text, statement.dialect, output);
     AskWideColumnsAsText(output, origins);
   }
   const auto wide_count = static_cast<size_t>(std::count_if(
@@ -317,7 +308,7 @@ void Query::DescribeColumns(Statement& statement) {
     const ColumnDescription column{
         column_type.type, column_type.scale, column_type.sub_type, column_type.length,
         XsqldaName(var.relname, sizeof var.relname, var.relname_length)};
-    FieldInfo field = MapColumn(column, database_.SqlDialect());
+    FieldInfo field = MapColumn(column, attachment_.SqlDialect());
     if (field.type == FieldType::ftUnknown) continue;
     field.name = statement.code_page.Decode(
         whole_names.empty() ? XsqldaName(var.aliasname, sizeof var.aliasname, var.aliasname_length)
@@ -351,7 +342,7 @@ void Query::DescribeColumns(Statement& statement) {
 void Query::Execute(std::unique_ptr<Statement> statement) {
   StatusVector status;
   SqlDescriptor& input = statement->input;
-  statement->api.isc_dsql_execute2(status.Get(), transaction_.Handle(), &statement->handle,
+  statement->api.isc_dsql_execute2(status.Get(), &transaction_, &statement->handle,
                                    statement->dialect, input.Count() > 0 ? input.Get() : nullptr,
                                    nullptr);
   statement->ThrowIfFailed(status);
@@ -393,7 +384,7 @@ bool Query::FetchRow() {
   StatusVector status;
   const ISC_STATUS result =
       api.isc_dsql_fetch(status.Get(), &statement.handle,
-                         static_cast<unsigned short>(database_.SqlDialect()), statement.output.Get());
+                         static_cast<unsigned short>(attachment_.SqlDialect()), statement.output.Get());
   if (result == 0) {
     for (size_t i = 0; i < statement.fetch_slots.size(); ++i) {
       const Statement::FetchSlot& slot = statement.fetch_slots[i];
@@ -408,7 +399,7 @@ bool Query::FetchRow() {
   // 335544572: the cursor is gone on the server's side, which also ends the data.
   std::optional<ServerError> error;
   if (result != kEndOfData && status.Failed() && !status.Holds(isc_dsql_cursor_err)) {
-    error = MakeServerError(api, database_.TextCodePage(), status);
+    error = MakeServerError(api, attachment_.TextCodePage(), status);
   }
   statement.CloseCursor();
   if (error) throw *error;
@@ -503,7 +494,7 @@ FieldValue Query::ValueOf(int field) const {
   CheckRowReadable();
   const auto index = static_cast<size_t>(field);
   return FieldValue(fields_[index], access_[index], rows_, current_row_, field,
-                    database_.Library().Functions(), database_.TextCodePage());
+                    attachment_.Library().Functions(), attachment_.TextCodePage());
 }
 
 void Query::AppendString(int field, std::u16string& out) const { ValueOf(field).AppendString(out); }

@@ -8,29 +8,28 @@
 #include <string_view>
 #include <vector>
 
+#include "db/attachment.h"
+#include "db/client_library.h"
 #include "db/database_error.h"
 #include "db/field_value.h"
 #include "db/row_source.h"
 #include "db/row_store.h"
 
-class Database;
-class Transaction;
-
-/// A select statement on a connection, run in one transaction (`IBQuery1`),
+/// A select statement on an attachment, run in one transaction (`IBQuery1`),
 /// and, while open, the row source of its result. Rows are fetched one at a
 /// time as navigation first needs them and every fetched row stays in memory
 /// until the query closes, so First never runs the statement again.
-/// Owns the prepared statement; must be destroyed before its transaction and
-/// its connection, which close it when they end.
+/// Owns the prepared statement. Made by its transaction (Transaction::AddQuery),
+/// which holds it and closes it before the transaction ends.
 class Query final : public RowSource {
  public:
-  /// `name` prefixes the query's own error texts ("IBQuery1: Field 'X' not found").
-  Query(Database& database, Transaction& transaction, std::u16string name);
+  /// A query on `attachment` that runs in the transaction whose handle is
+  /// `transaction`; `name` prefixes the query's own error texts ("IBQuery1:
+  /// Field 'X' not found"). Both must outlive it.
+  Query(Attachment& attachment, ClientHandle& transaction, std::u16string name);
   ~Query() override;
   Query(const Query&) = delete;
   Query& operator=(const Query&) = delete;
-
-  Transaction& GetTransaction() const { return transaction_; }
 
   /// Sets the statement text; ":NAME" outside quotes marks a named input
   /// parameter. Closes the query and discards the earlier parameters.
@@ -98,8 +97,8 @@ class Query final : public RowSource {
   // The current row's value of a checked field, for the value accessors.
   FieldValue ValueOf(int field) const;
 
-  Database& database_;
-  Transaction& transaction_;
+  Attachment& attachment_;
+  ClientHandle& transaction_;  // the handle its transaction owns
   std::u16string name_;
   std::u16string sql_;
   std::u16string prepared_text_;  // ":NAME" replaced by "?"

@@ -24,7 +24,7 @@ class DatabaseTest : public ::testing::Test {
 
 // The user and role the server sees for this connection.
 std::pair<std::u16string, std::u16string> WhoAmI(DatabaseMembers& db) {
-  OpenLabelQuery(db.IBQuery1, u"WHO_AM_I", u"");
+  OpenLabelQuery(db.IBTR1, db.IBQuery1, u"WHO_AM_I", u"");
   auto& q = db.IBQuery1;
   return {q.AsString(q.FieldByName(u"U")), q.AsString(q.FieldByName(u"R"))};
 }
@@ -34,7 +34,7 @@ std::vector<int32_t> Marks(const std::string& path) {
   DatabaseMembers reader;
   reader.ConnectAsSysdba(path);
   std::vector<int32_t> tags;
-  OpenLabelQuery(reader.IBQuery1, u"MARKS", u"");
+  OpenLabelQuery(reader.IBTR1, reader.IBQuery1, u"MARKS", u"");
   for (; !reader.IBQuery1.Eof(); reader.IBQuery1.Next()) {
     tags.push_back(reader.IBQuery1.AsInteger(0));
   }
@@ -102,7 +102,7 @@ TEST_F(DatabaseTest, WrongPasswordIsRefusedWithTheServerTextThenTheDatabaseName)
     EXPECT_EQ(error.Message(), u"Cannot perform operation -- DB is not open");
   }
   try {
-    OpenLabelQuery(db.IBQuery1, u"THREE_ROWS", u"");
+    OpenLabelQuery(db.IBTR1, db.IBQuery1, u"THREE_ROWS", u"");
     FAIL() << "a query opened without a connection";
   } catch (const ClientError& error) {
     EXPECT_EQ(error.Message(), u"Cannot perform operation -- DB is not open");
@@ -162,7 +162,7 @@ TEST_F(DatabaseTest, ConnectingAgainCommitsTheQueryTransactionAndStartsAnew) {
   DatabaseMembers db;
   db.ConnectAsSysdba(Dialect3());
   const int32_t tag = UniqueTag(1);
-  OpenLabelQuery(db.IBQuery1, u"P_DANE_MARK", FromUtf8(std::to_string(tag)));
+  OpenLabelQuery(db.IBTR1, db.IBQuery1, u"P_DANE_MARK", FromUtf8(std::to_string(tag)));
   ASSERT_TRUE(db.IBQuery1.Active());
 
   db.ConnectAsSysdba(Dialect3());
@@ -179,13 +179,13 @@ TEST_F(DatabaseTest, MakingInactiveRollsBackAndDisconnectingCommits) {
   const int32_t rolled_back = UniqueTag(2);
   const int32_t committed = UniqueTag(3);
 
-  OpenLabelQuery(db.IBQuery1, u"P_DANE_MARK", FromUtf8(std::to_string(rolled_back)));
+  OpenLabelQuery(db.IBTR1, db.IBQuery1, u"P_DANE_MARK", FromUtf8(std::to_string(rolled_back)));
   db.IBTR1.MakeInactive();
   EXPECT_FALSE(db.IBQuery1.Active());
   EXPECT_FALSE(db.IBTR1.Active());
   db.IBTR1.MakeInactive();  // not active: nothing happens
 
-  OpenLabelQuery(db.IBQuery1, u"P_DANE_MARK", FromUtf8(std::to_string(committed)));
+  OpenLabelQuery(db.IBTR1, db.IBQuery1, u"P_DANE_MARK", FromUtf8(std::to_string(committed)));
   DisconnectDatabase(db.IBDatabaseMERO);
   EXPECT_FALSE(db.IBDatabaseMERO.Connected());
   EXPECT_FALSE(db.IBQuery1.Active());
@@ -204,7 +204,7 @@ TEST_F(DatabaseTest, DestroyingTheMembersCommitsAndDetaches) {
   {
     DatabaseMembers db;
     db.ConnectAsSysdba(Dialect3());
-    OpenLabelQuery(db.IBQuery1, u"P_DANE_MARK", FromUtf8(std::to_string(tag)));
+    OpenLabelQuery(db.IBTR1, db.IBQuery1, u"P_DANE_MARK", FromUtf8(std::to_string(tag)));
   }
   EXPECT_TRUE(Contains(Marks(Dialect3()), tag));
 }
@@ -224,9 +224,31 @@ TEST_F(DatabaseTest, ClientErrorsOfTheConnectionAndTransactions) {
   expect_client_error([&] { db.IBDatabaseMERO.Open(); },
                       u"Cannot perform operation -- DB is currently open");
   expect_client_error([&] { db.IBTransactionMERO.StartTransaction(); }, u"Transaction is active");
-  Transaction unbound;
-  expect_client_error([&] { unbound.StartTransaction(); },
-                      u"No databases are listed in transaction component");
+}
+
+// Making a transaction inactive closes its own queries only; detaching closes
+// the queries of every transaction.
+TEST_F(DatabaseTest, ATransactionClosesItsOwnQueriesAndTheConnectionClosesThemAll) {
+  DatabaseMembers db;
+  db.ConnectAsSysdba(Dialect3());
+  Query& second = db.IBTR1.AddQuery(u"second");
+  Query& other = db.IBTransactionMERO.AddQuery(u"other");
+  OpenLabelQuery(db.IBTR1, db.IBQuery1, u"THREE_ROWS", u"");
+  for (Query* query : {&second, &other}) {
+    query->SetSql(u"select * from THREE_ROWS");
+    query->Open();
+  }
+  db.IBTR1.MakeInactive();
+  EXPECT_FALSE(db.IBQuery1.Active());
+  EXPECT_FALSE(second.Active());
+  EXPECT_TRUE(other.Active());
+  EXPECT_TRUE(db.IBTransactionMERO.Active());
+
+  OpenLabelQuery(db.IBTR1, db.IBQuery1, u"THREE_ROWS", u"");
+  DisconnectDatabase(db.IBDatabaseMERO);
+  EXPECT_FALSE(db.IBQuery1.Active());
+  EXPECT_FALSE(other.Active());
+  EXPECT_FALSE(db.IBTransactionMERO.Active());
 }
 
 }  // namespace

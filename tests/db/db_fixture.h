@@ -29,13 +29,13 @@ const FixtureDatabases& EnsureFixtureDatabases();
 inline constexpr char16_t kOtherUser[] = u"ETYK_USER";
 inline constexpr char16_t kOtherPassword[] = u"etyk_pw";
 
-/// The main window's database members, in the order they must be created.
+/// The main window's database members, made as the window makes them.
 struct DatabaseMembers {
   explicit DatabaseMembers(const CodePage& code_page = CodePage::ForNumber(1250))
       : IBDatabaseMERO(library, code_page),
-        IBTransactionMERO(IBDatabaseMERO),
-        IBTR1(IBDatabaseMERO),
-        IBQuery1(IBDatabaseMERO, IBTR1, u"IBQuery1") {}
+        IBTransactionMERO(IBDatabaseMERO.AddTransaction()),
+        IBTR1(IBDatabaseMERO.AddTransaction()),
+        IBQuery1(IBTR1.AddQuery(u"IBQuery1")) {}
 
   /// ConnectToDatabase with the test server's host; false when refused, with
   /// the refusal kept.
@@ -46,9 +46,9 @@ struct DatabaseMembers {
 
   ClientLibrary library;
   Database IBDatabaseMERO;
-  Transaction IBTransactionMERO;
-  Transaction IBTR1;
-  Query IBQuery1;
+  Transaction& IBTransactionMERO;
+  Transaction& IBTR1;
+  Query& IBQuery1;
   std::optional<AttachRefusal> refusal;  // of the last Connect
 };
 
@@ -62,7 +62,7 @@ class QueryTest : public ::testing::Test {
   // Connected as SYSDBA to the dialect-3 database, with `code` opened.
   void Open(const std::u16string& code, const std::u16string& package = u"") {
     db_.ConnectAsSysdba(Dialect3());
-    OpenLabelQuery(q(), code, package);
+    OpenLabelQuery(db_.IBTR1, q(), code, package);
   }
   Query& q() { return db_.IBQuery1; }
   int F(const char16_t* name) { return q().FieldByName(name); }

@@ -110,7 +110,7 @@ TEST_F(QueryTest, FirstNeverRunsTheStatementAgain) {
 
   DatabaseMembers reader;
   reader.ConnectAsSysdba(Dialect3());
-  OpenLabelQuery(reader.IBQuery1, u"MARKS", u"");
+  OpenLabelQuery(reader.IBTR1, reader.IBQuery1, u"MARKS", u"");
   int seen = 0;
   for (; !reader.IBQuery1.Eof(); reader.IBQuery1.Next()) seen += reader.IBQuery1.AsInteger(0) == tag;
   EXPECT_EQ(seen, 1);
@@ -144,19 +144,19 @@ TEST_F(QueryTest, ProcedureFormForCodesContainingP_DANE) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(::testing::PrintToString(c.code) + " " + ::testing::PrintToString(c.package));
-    OpenLabelQuery(q(), c.code, c.package);
+    OpenLabelQuery(db_.IBTR1, q(), c.code, c.package);
     EXPECT_EQ(q().Sql(), c.sql);
     EXPECT_EQ(q().AsInteger(F(u"NR")), c.nr);
     EXPECT_EQ(q().AsInteger(F(u"X")), c.x);
   }
-  OpenLabelQuery(q(), u"THREE_ROWS", u"x");
+  OpenLabelQuery(db_.IBTR1, q(), u"THREE_ROWS", u"x");
   EXPECT_EQ(q().Sql(), u"select * from THREE_ROWS");
 }
 
 TEST_F(QueryTest, BadPackageNumberLeavesTheTransactionActiveAndTheQueryClosed) {
   Open(u"THREE_ROWS");
   for (const std::u16string package : {u"12 ", u""}) {
-    EXPECT_EQ(MessageOf([&] { OpenLabelQuery(q(), u"P_DANE_ECHO", package); }),
+    EXPECT_EQ(MessageOf([&] { OpenLabelQuery(db_.IBTR1, q(), u"P_DANE_ECHO", package); }),
               u"''" + package + u"'' is not a valid integer value");
     EXPECT_TRUE(db_.IBTR1.Active());
     EXPECT_FALSE(q().Active());
@@ -172,7 +172,7 @@ TEST_F(QueryTest, RefusedOperationCodeTouchesNothing) {
         u"\u0104B", u"A-B", u"\"A\""}) {
     SCOPED_TRACE(::testing::PrintToString(code));
     try {
-      OpenLabelQuery(q(), code, u"1");
+      OpenLabelQuery(db_.IBTR1, q(), code, u"1");
       ADD_FAILURE() << "accepted";
     } catch (const ClientError& error) {
       EXPECT_EQ(error.Message(),
@@ -189,7 +189,7 @@ TEST_F(QueryTest, RefusedOperationCodeTouchesNothing) {
 TEST_F(QueryTest, UnknownRelationIsAServerErrorWithEveryText) {
   Open(u"THREE_ROWS");
   try {
-    OpenLabelQuery(q(), u"NO_SUCH_RELATION", u"");
+    OpenLabelQuery(db_.IBTR1, q(), u"NO_SUCH_RELATION", u"");
     FAIL() << "opened an unknown relation";
   } catch (const ServerError& error) {
     EXPECT_EQ(error.Message(),
