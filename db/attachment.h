@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "db/client_handle.h"
 #include "db/client_library.h"
 #include "text/code_page.h"
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "db/attachment.h"
-#include "db/client_library.h"
+#include "db/client_handle.h"
 #include "db/database_error.h"
 #include "db/field_value.h"
 #include "db/row_source.h"

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "db/attachment.h"
-#include "db/client_library.h"
+#include "db/client_handle.h"
 #include "db/query.h"
 
 /// A transaction on one attachment (`IBTransactionMERO`, `IBTR1`), started
