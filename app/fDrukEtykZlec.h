@@ -15,8 +15,9 @@
 /// The main window and its members. The window owns every member: all are
 /// created with it and destroyed with it; the connection owns its
 /// transactions, the read transaction its query, and the connection ends
-/// before the client library. Creating it loads the client library, reads the ANSI code page and
-/// the format settings, and throws Failure when one cannot be had.
+/// before the client library. Creating it loads the client library, reads the
+/// ANSI code page and the format settings, and throws Failure when one cannot
+/// be had.
 class TfmDrukEtykZlec {
  public:
   TfmDrukEtykZlec(UserInterface& ui, std::u16string application_title);
