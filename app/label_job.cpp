@@ -18,11 +18,11 @@ LabelJob::LabelJob(UserInterface& ui, std::u16string application_title)
       settings_(ReadFormatSettings()),
       client_library_(),
       connection_(client_library_, ansi_),
-      connection_transaction_(connection_),
-      read_transaction_(connection_),
+      connection_transaction_(connection_.AddTransaction()),
+      read_transaction_(connection_.AddTransaction()),
       // The query's name heads the texts of its field look-ups ("IBQuery1:
       // Field 'X' not found").
-      label_query_(connection_, read_transaction_, u"IBQuery1") {}
+      label_query_(read_transaction_.AddQuery(u"IBQuery1")) {}
 
 LabelJob::~LabelJob() = default;
 
@@ -49,7 +49,7 @@ bool LabelJob::Attempt(const JobArguments& arguments) {
     return false;
   }
   ThrowIfTerminationRequested();
-  OpenLabelQuery(label_query_, job.operation, job.package_number);
+  OpenLabelQuery(read_transaction_, label_query_, job.operation, job.package_number);
   ThrowIfTerminationRequested();
   ExportAndSave(job);
   ui_.CloseMainWindow();

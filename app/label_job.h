@@ -17,8 +17,8 @@
 /// and saves the label data file, detaches and closes the main window. Owns
 /// the client library, the connection, its two transactions, the label query
 /// and the label file's lines: all are created with the job and destroyed
-/// with it, the query before its transaction, the transactions before the
-/// connection, the connection before the client library. Creating it loads
+/// with it; the connection owns its transactions and ends (query closed,
+/// transactions committed, detached) before the client library. Creating it loads
 /// the client library, reads the ANSI code page and the format settings, and
 /// throws Failure when one cannot be had. `ui` must outlive it.
 class LabelJob {
@@ -46,10 +46,11 @@ class LabelJob {
   const CodePage& ansi_;
   const FormatSettings settings_;
   ClientLibrary client_library_;
-  // Declared in the order they are made; they end in reverse.
+  // The connection owns its transactions, the read transaction its query;
+  // the connection ends before the client library.
   Database connection_;
-  Transaction connection_transaction_;  // the connection's own, which runs no statement
-  Transaction read_transaction_;        // the label query's
-  Query label_query_;
+  Transaction& connection_transaction_;  // the connection's own, which runs no statement
+  Transaction& read_transaction_;        // the label query's
+  Query& label_query_;
   LineBuffer label_lines_;
 };

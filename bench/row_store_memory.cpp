@@ -20,9 +20,9 @@ int main(int argc, char** argv) {
   const bool first_only = argc > 5 && std::strcmp(argv[5], "--first-only") == 0;
   ClientLibrary library;
   Database db(library, CodePage::ForNumber(1250));
-  Transaction main_transaction(db);
-  Transaction read_transaction(db);
-  Query query(db, read_transaction, u"IBQuery1");
+  Transaction& main_transaction = db.AddTransaction();
+  Transaction& read_transaction = db.AddTransaction();
+  Query& query = read_transaction.AddQuery(u"IBQuery1");
   if (const auto refusal =
           ConnectToDatabase(db, main_transaction, FromUtf8(argv[1]), FromUtf8(argv[2]), u"",
                             u"SYSDBA", FromUtf8(argv[3]))) {
@@ -30,7 +30,7 @@ int main(int argc, char** argv) {
                  ToUtf8(refusal->no_access_text).c_str());
     return 1;
   }
-  OpenLabelQuery(query, argc > 4 ? FromUtf8(argv[4]) : u"LABELS", u"");
+  OpenLabelQuery(read_transaction, query, argc > 4 ? FromUtf8(argv[4]) : u"LABELS", u"");
   size_t text_units = 0;
   if (!first_only) {
     for (; !query.Eof(); query.Next()) {

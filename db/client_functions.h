@@ -8,7 +8,7 @@
 #include <type_traits>
 
 #include "db/client_entry_points.h"
-#include "db/client_library.h"
+#include "db/client_handle.h"
 
 static_assert(std::is_same_v<ClientHandle, FB_API_HANDLE>,
               "ClientHandle must be the client API's handle type");

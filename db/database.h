@@ -1,26 +1,30 @@
 #pragma once
 
+#include <deque>
 #include <string>
 #include <vector>
 
+#include "db/attachment.h"
 #include "db/client_library.h"
+#include "db/transaction.h"
 #include "text/code_page.h"
 
-class Query;
-class Transaction;
-
-/// The one connection to the database server (`IBDatabaseMERO`). Owns the
-/// attachment handle: the destructor detaches an attached connection (after
-/// closing its queries and committing its transactions) and swallows errors;
-/// Close() reports them. Transactions and queries made on it register
-/// themselves and must be destroyed before it; it must not outlive the client
-/// library. Every 8-bit text it sends or receives goes through `code_page`.
+/// The one connection to the database server (`IBDatabaseMERO`): the name and
+/// parameter list of the database to attach, its attachment, and the
+/// transactions made on it, which it owns. Closing it, or destroying it,
+/// closes every query of its transactions, ends every active transaction by
+/// commit and detaches; the destructor swallows errors, Close() reports them.
+/// It must not outlive the client library.
 class Database {
  public:
   Database(const ClientLibrary& library, const CodePage& code_page);
   ~Database();
   Database(const Database&) = delete;
   Database& operator=(const Database&) = delete;
+
+  /// A new transaction on this connection, inactive, which lives as long as
+  /// the connection does.
+  Transaction& AddTransaction();
 
   /// Host, ":" and path: the client library's name of a database on a server.
   const std::u16string& DatabaseName() const { return database_name_; }
@@ -31,13 +35,9 @@ class Database {
   std::vector<std::u16string>& Params() { return params_; }
 
   /// 3 at first; lowered by an attach to the database's own dialect.
-  int SqlDialect() const { return sql_dialect_; }
+  int SqlDialect() const { return attachment_.SqlDialect(); }
 
-  bool Connected() const { return handle_ != ClientHandle{}; }
-
-  /// The major on-disk structure version of the attached database (12 for
-  /// Firebird 3, 13 for Firebird 4 and 5), 0 when detached or not told.
-  int OdsVersion() const { return ods_version_; }
+  bool Connected() const { return attachment_.Attached(); }
 
   /// Attaches. Throws ClientError when already attached ("Cannot perform
   /// operation -- DB is currently open"), when the name is empty ("Database name
@@ -51,26 +51,10 @@ class Database {
   /// ServerError is raised. Does nothing when not attached.
   void Close();
 
-  // For the transactions and queries of this connection.
-  const ClientLibrary& Library() const { return library_; }
-  const CodePage& TextCodePage() const { return code_page_; }
-  ClientHandle* Handle() { return &handle_; }
-
  private:
-  friend class Transaction;
-  friend class Query;
-  void Register(Transaction* transaction);
-  void Unregister(Transaction* transaction);
-  void Register(Query* query);
-  void Unregister(Query* query);
-
-  const ClientLibrary& library_;
-  const CodePage& code_page_;
   std::u16string database_name_;
   std::vector<std::u16string> params_;
-  int sql_dialect_ = 3;
-  int ods_version_ = 0;
-  ClientHandle handle_{};
-  std::vector<Transaction*> transactions_;
-  std::vector<Query*> queries_;
+  Attachment attachment_;
+  // After the attachment they use; a deque, so a transaction never moves once made.
+  std::deque<Transaction> transactions_;
 };

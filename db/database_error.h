@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 
 #include "text/failure.h"
 
@@ -9,7 +10,8 @@
 /// through a status vector. The message is the interpreted status texts.
 class ServerError : public Failure {
  public:
-  ServerError(std::u16string message, int32_t sql_code, int64_t error_code);
+  ServerError(std::u16string message, int32_t sql_code, int64_t error_code)
+      : Failure(std::move(message)), sql_code_(sql_code), error_code_(error_code) {}
 
   /// The SQLCODE of the status vector.
   int32_t SqlCode() const { return sql_code_; }

@@ -6,21 +6,19 @@
 #include "db/database_error.h"
 #include "db/integer_text.h"
 #include "db/sql_name.h"
-#include "db/transaction.h"
 
 bool IsPlainIdentifier(std::u16string_view text) {
   return !text.empty() && IsAsciiLetter(text[0]) &&
          std::all_of(text.begin() + 1, text.end(), IsNamePart);
 }
 
-void OpenLabelQuery(Query& query, std::u16string_view operation_code,
+void OpenLabelQuery(Transaction& transaction, Query& query, std::u16string_view operation_code,
                     std::u16string_view package_number) {
   // The code goes into the statement unquoted, so nothing but a name may pass.
   if (!IsPlainIdentifier(operation_code)) {
     throw ClientError(u"Operation code '" + std::u16string(operation_code) +
                       u"' is not the name of a relation or procedure");
   }
-  Transaction& transaction = query.GetTransaction();
   transaction.MakeInactive();
   transaction.StartTransaction();
   query.Close();

@@ -1,157 +1,22 @@
 #include "db/query.h"
 
-#include <algorithm>
-#include <array>
-#include <cstdint>
-#include <cstring>
-#include <string_view>
 #include <utility>
 
-#include "db/client_functions.h"
-#include "db/database.h"
 #include "db/database_error.h"
-#include "db/field_value.h"
-#include "db/field_mapping.h"
-#include "db/firebird4_types.h"
-#include "db/info_reply.h"
-#include "db/number_text.h"
-#include "db/sql_descriptor.h"
 #include "db/sql_name.h"
-#include "db/status_vector.h"
-#include "db/transaction.h"
-#include "db/unaligned_load.h"
-#include "db/whole_alias_names.h"
-#include "db/wide_number_text.h"
 #include "text/letter_case.h"
 
 namespace {
-
-constexpr ISC_STATUS kEndOfData = 100;
-constexpr int kFirstDescribeColumns = 32;
-
-// Where each column's value lies in the one fetch buffer, a VARCHAR's length
-// word first, each at an 8-byte boundary; then, last, the buffer's size.
-std::vector<size_t> FetchBufferOffsets(const SqlDescriptor& output) {
-  std::vector<size_t> offsets(static_cast<size_t>(output.Count()) + 1);
-  size_t buffer_bytes = 0;
-  for (int i = 0; i < output.Count(); ++i) {
-    const XSQLVAR& var = output.Var(i);
-    const bool varying = (var.sqltype & ~1) == SQL_VARYING;
-    const size_t bytes = static_cast<size_t>(var.sqllen) + (varying ? 2 : 0);
-    offsets[static_cast<size_t>(i)] = buffer_bytes;
-    buffer_bytes += (std::max<size_t>(bytes, 1) + 7) / 8 * 8;
-  }
-  offsets.back() = buffer_bytes;
-  return offsets;
-}
-
-// A column as the server described it, before the fetch asks it in another form.
-struct DescribedColumn {
-  int type = 0;  // without the NULL flag
-  int scale = 0;
-  int sub_type = 0;
-  int length = 0;
-};
-
-// A name field of the XSQLDA: at most its size, and never past a terminator.
-std::string_view XsqldaName(const char* field, size_t size, ISC_SHORT reported) {
-  const auto length = std::min(static_cast<size_t>(std::max<ISC_SHORT>(reported, 0)), size);
-  const std::string_view name(field, length);
-  return name.substr(0, name.find('\0'));
-}
 
 // A named parameter ":NAME" may also start with "_".
 bool IsParameterNameStart(char16_t c) { return IsAsciiLetter(c) || c == u'_'; }
 
 }  // namespace
 
-/// The prepared statement with its descriptors and buffers. Owns the
-/// statement handle, which it frees (DSQL_drop) when destroyed.
-struct Query::Statement {
-  Statement(const ClientFunctions& functions, const CodePage& text_code_page,
-            unsigned short sql_dialect)
-      : api(functions), code_page(text_code_page), dialect(sql_dialect) {}
-  ~Statement() {
-    if (handle != ClientHandle{}) {
-      // Freeing can fail only when the connection is already gone.
-      StatusVector ignored;
-      api.isc_dsql_free_statement(ignored.Get(), &handle, DSQL_drop);
-    }
-  }
-  Statement(const Statement&) = delete;
-  Statement& operator=(const Statement&) = delete;
+Query::Query(Attachment& attachment, ClientHandle& transaction, std::u16string name)
+    : attachment_(attachment), transaction_(transaction), name_(std::move(name)) {}
 
-  void CloseCursor() {
-    if (!cursor_open) return;
-    cursor_open = false;
-    StatusVector ignored;
-    api.isc_dsql_free_statement(ignored.Get(), &handle, DSQL_close);
-  }
-
-  void ThrowIfFailed(const StatusVector& status) const {
-    if (status.Failed()) throw MakeServerError(api, code_page, status);
-  }
-
-  // Describes the statement's parameters (isc_dsql_describe_bind) or its
-  // columns (isc_dsql_describe) into `descriptor`, which is made larger and
-  // described again when it has too little room for them all.
-  void Describe(decltype(ClientFunctions::isc_dsql_describe) describe, SqlDescriptor& descriptor) {
-    StatusVector status;
-    describe(status.Get(), &handle, dialect, descriptor.Get());
-    ThrowIfFailed(status);
-    if (descriptor.Count() > descriptor.Room()) {
-      descriptor.Allocate(descriptor.Count());
-      describe(status.Get(), &handle, dialect, descriptor.Get());
-      ThrowIfFailed(status);
-    }
-  }
-
-  // Where a fetch leaves one field's NULL flag and, for a VARCHAR, its length;
-  // the value's place and any fixed length never change.
-  struct FetchSlot {
-    const ISC_SHORT* null_indicator;
-    const std::byte* varying_length;  // nullptr unless VARCHAR
-  };
-
-  // A Firebird 4 INT128 or DECFLOAT field, fetched as text and kept in its
-  // Firebird 3 form, a BIGINT of its scale or a DOUBLE PRECISION, in `value`.
-  struct WideSlot {
-    size_t field;
-    WideOrigin origin;
-    int scale;
-    const std::byte* text;  // the VARCHAR in the fetch buffer: length, then bytes
-    std::byte* value;       // 8 bytes
-  };
-
-  const ClientFunctions& api;
-  const CodePage& code_page;  // of the statement text and of the server's messages
-  const unsigned short dialect;
-  ClientHandle handle{};
-  SqlDescriptor input{1};
-  SqlDescriptor output{kFirstDescribeColumns};
-  std::vector<int32_t> input_values;
-  std::vector<ISC_SHORT> input_nulls;
-  std::vector<std::unique_ptr<std::byte[]>> input_buffers;
-  std::unique_ptr<std::byte[]> fetch_buffer;
-  std::vector<ISC_SHORT> fetch_nulls;
-  std::vector<FetchSlot> fetch_slots;  // one per field
-  std::vector<WideSlot> wide_slots;
-  std::unique_ptr<std::byte[]> wide_values;  // 8 bytes for each of wide_slots
-  std::string text;                          // the statement as prepared
-  bool cursor_open = false;
-};
-
-Query::Query(Database& database, Transaction& transaction, std::u16string name)
-    : database_(database), transaction_(transaction), name_(std::move(name)) {
-  database_.Register(this);
-  transaction_.Register(this);
-}
-
-Query::~Query() {
-  Close();
-  transaction_.Unregister(this);
-  database_.Unregister(this);
-}
+Query::~Query() { Close(); }
 
 void Query::SetSql(std::u16string text) {
   Close();
@@ -201,317 +66,42 @@ void Query::SetParamInteger(std::u16string_view name, int32_t value) {
 
 void Query::Open() {
   if (Active()) return;
-  if (!database_.Connected()) throw ClientError(u"Cannot perform operation -- DB is not open");
-  if (!transaction_.Active()) throw ClientError(u"Transaction is not active");
-  try {
-    Prepare();
-  } catch (...) {
-    Close();
-    throw;
-  }
+  if (!attachment_.Attached()) throw ClientError(u"Cannot perform operation -- DB is not open");
+  if (transaction_ == ClientHandle{}) throw ClientError(u"Transaction is not active");
+  std::vector<std::optional<int32_t>> values;
+  for (const size_t use : parameter_uses_) values.push_back(parameters_[use].value);
+  cursor_ = std::make_unique<Cursor>(attachment_, transaction_, name_, prepared_text_, values);
 }
 
-void Query::Prepare() {
-  std::unique_ptr<Statement> statement = PrepareStatement();
-  BindParameters(*statement);
-  DescribeColumns(*statement);
-  Execute(std::move(statement));
+void Query::Close() noexcept { cursor_.reset(); }
+
+Cursor& Query::OpenCursor() const {
+  if (!cursor_) throw ClientError(name_ + u": Cannot perform this operation on a closed dataset");
+  return *cursor_;
 }
 
-std::unique_ptr<Query::Statement> Query::PrepareStatement() const {
-  const ClientFunctions& api = database_.Library().Functions();
-  auto statement = std::make_unique<Statement>(api, database_.TextCodePage(),
-                                               static_cast<unsigned short>(database_.SqlDialect()));
-  StatusVector status;
-  api.isc_dsql_alloc_statement2(status.Get(), database_.Handle(), &statement->handle);
-  statement->ThrowIfFailed(status);
-  statement->text = statement->code_page.Encode(prepared_text_);
-  api.isc_dsql_prepare(status.Get(), transaction_.Handle(), &statement->handle, 0,
-                       statement->text.c_str(), statement->dialect, nullptr);
-  statement->ThrowIfFailed(status);
+int Query::FieldCount() const { return cursor_ ? cursor_->FieldCount() : 0; }
 
-  const ISC_SCHAR type_item = isc_info_sql_stmt_type;
-  ISC_SCHAR type_reply[16] = {};
-  api.isc_dsql_sql_info(status.Get(), &statement->handle, 1, &type_item,
-                        static_cast<short>(sizeof type_reply), type_reply);
-  statement->ThrowIfFailed(status);
-  const ISC_LONG statement_type = InfoReplyInteger(api, type_reply, type_item).value_or(0);
-  if (statement_type != isc_info_sql_stmt_select &&
-      statement_type != isc_info_sql_stmt_select_for_upd) {
-    throw ClientError(name_ + u": Statement does not return rows");
-  }
-  return statement;
-}
-
-void Query::BindParameters(Statement& statement) const {
-  // A bound parameter travels as a 32-bit integer, which the server converts
-  // to the parameter's own type; any other is NULL.
-  SqlDescriptor& input = statement.input;
-  statement.Describe(statement.api.isc_dsql_describe_bind, input);
-  const auto input_count = static_cast<size_t>(input.Count());
-  statement.input_values.assign(input_count, 0);
-  statement.input_nulls.assign(input_count, -1);
-  for (int i = 0; i < input.Count(); ++i) {
-    const auto index = static_cast<size_t>(i);
-    XSQLVAR& var = input.Var(i);
-    const std::optional<int32_t> value =
-        index < parameter_uses_.size() ? parameters_[parameter_uses_[index]].value : std::nullopt;
-    if (value) {
-      var.sqltype = SQL_LONG | 1;
-      var.sqlscale = 0;
-      var.sqlsubtype = 0;
-      var.sqllen = sizeof(int32_t);
-      statement.input_values[index] = *value;
-      statement.input_nulls[index] = 0;
-      var.sqldata = reinterpret_cast<ISC_SCHAR*>(&statement.input_values[index]);
-    } else {
-      var.sqltype = static_cast<ISC_SHORT>(var.sqltype | 1);
-      auto& buffer = statement.input_buffers.emplace_back(
-          std::make_unique<std::byte[]>(static_cast<size_t>(var.sqllen) + 2));
-      var.sqldata = reinterpret_cast<ISC_SCHAR*>(buffer.get());
-    }
-    var.sqlind = &statement.input_nulls[index];
-  }
-}
-
-void Query::DescribeColumns(Statement& statement) {
-  SqlDescriptor& output = statement.output;
-  statement.Describe(statement.api.isc_dsql_describe, output);
-  const auto count = static_cast<size_t>(output.Count());
-
-  // The columns as described, before a wide one is asked for as text.
-  std::vector<DescribedColumn> described(count);
-  for (size_t i = 0; i < count; ++i) {
-    const XSQLVAR& var = output.Var(static_cast<int>(i));
-    described[i] = {var.sqltype & ~1, var.sqlscale, var.sqlsubtype, var.sqllen};
-  }
-  std::vector<WideOrigin> origins(count, WideOrigin::kNone);
-  if (database_.OdsVersion() >= kFirstOdsWithWideTypes && MayHoldWideColumns(output)) {
-    origins = WideColumnOrigins(statement.api, statement.code_page, database_.Handle(),
-                                transaction_.Handle(), statement.text, statement.dialect, output);
-    AskWideColumnsAsText(output, origins);
-  }
-  const auto wide_count = static_cast<size_t>(std::count_if(
-      origins.begin(), origins.end(), [](WideOrigin o) { return o != WideOrigin::kNone; }));
-  statement.wide_values = std::make_unique<std::byte[]>(std::max<size_t>(wide_count, 1) * 8);
-
-  std::vector<std::string> whole_names;
-  if (MayHoldCutNames(output)) {
-    whole_names =
-        WholeAliasNames(statement.api, statement.code_page, &statement.handle, output.Count());
-  }
-
-  const std::vector<size_t> offsets = FetchBufferOffsets(output);
-  statement.fetch_buffer = std::make_unique<std::byte[]>(std::max<size_t>(offsets.back(), 1));
-  statement.fetch_nulls.assign(count, 0);
-
-  std::vector<StoredColumn> stored;
-  for (size_t index = 0; index < count; ++index) {
-    XSQLVAR& var = output.Var(static_cast<int>(index));
-    const DescribedColumn& column_type = described[index];
-    std::byte* data = statement.fetch_buffer.get() + offsets[index];
-    var.sqldata = reinterpret_cast<ISC_SCHAR*>(data);
-    var.sqlind = &statement.fetch_nulls[index];
-    var.sqltype = static_cast<ISC_SHORT>(var.sqltype | 1);
-
-    const ColumnDescription column{
-        column_type.type, column_type.scale, column_type.sub_type, column_type.length,
-        XsqldaName(var.relname, sizeof var.relname, var.relname_length)};
-    FieldInfo field = MapColumn(column, database_.SqlDialect());
-    if (field.type == FieldType::ftUnknown) continue;
-    field.name = statement.code_page.Decode(
-        whole_names.empty() ? XsqldaName(var.aliasname, sizeof var.aliasname, var.aliasname_length)
-                            : std::string_view(whole_names[index]));
-    fields_.push_back(std::move(field));
-    access_.push_back(FieldAccess{column_type.type, column_type.scale});
-    const size_t field_index = fields_.size() - 1;
-
-    if (origins[index] != WideOrigin::kNone) {
-      std::byte* value = statement.wide_values.get() + statement.wide_slots.size() * 8;
-      statement.wide_slots.push_back(
-          Statement::WideSlot{field_index, origins[index], column_type.scale, data, value});
-      statement.fetch_slots.push_back(Statement::FetchSlot{var.sqlind, nullptr});
-      fetched_.push_back(FetchedValue{value, 8, false});
-      stored.push_back(StoredColumn{ColumnStorage::kFixed, 8});
-      continue;
-    }
-    const int type = column_type.type;
-    const bool varying = type == SQL_VARYING;
-    const auto length = static_cast<uint32_t>(var.sqllen);
-    statement.fetch_slots.push_back(Statement::FetchSlot{var.sqlind, varying ? data : nullptr});
-    fetched_.push_back(FetchedValue{varying ? data + 2 : data, varying ? 0 : length, false});
-    const ColumnStorage storage = type == SQL_TEXT      ? ColumnStorage::kPadded
-                                  : varying             ? ColumnStorage::kVarying
-                                                        : ColumnStorage::kFixed;
-    stored.push_back(StoredColumn{storage, length});
-  }
-  rows_ = RowStore(std::move(stored));
-}
-
-void Query::Execute(std::unique_ptr<Statement> statement) {
-  StatusVector status;
-  SqlDescriptor& input = statement->input;
-  statement->api.isc_dsql_execute2(status.Get(), transaction_.Handle(), &statement->handle,
-                                   statement->dialect, input.Count() > 0 ? input.Get() : nullptr,
-                                   nullptr);
-  statement->ThrowIfFailed(status);
-  statement->cursor_open = true;
-  statement_ = std::move(statement);
-  bool fetched = false;
-  try {
-    fetched = FetchRow();
-  } catch (const ConversionError& unreadable) {
-    // Reported by the first move or read of the row, as any later row's would
-    // be: the job then fails in its export, which empties the label file.
-    unreadable_first_row_ = unreadable;
-    eof_ = false;
-    return;
-  }
-  if (fetched) {
-    MoveTo(0);
-  } else {
-    eof_ = true;
-  }
-}
-
-void Query::Close() noexcept {
-  statement_.reset();
-  fields_.clear();
-  access_.clear();
-  rows_ = RowStore();
-  fetched_.clear();
-  current_ = 0;
-  current_row_ = nullptr;
-  eof_ = true;
-  unreadable_first_row_.reset();
-}
-
-bool Query::FetchRow() {
-  Statement& statement = *statement_;
-  if (!statement.cursor_open) return false;
-  const ClientFunctions& api = statement.api;
-  StatusVector status;
-  const ISC_STATUS result =
-      api.isc_dsql_fetch(status.Get(), &statement.handle,
-                         static_cast<unsigned short>(database_.SqlDialect()), statement.output.Get());
-  if (result == 0) {
-    for (size_t i = 0; i < statement.fetch_slots.size(); ++i) {
-      const Statement::FetchSlot& slot = statement.fetch_slots[i];
-      FetchedValue& value = fetched_[i];
-      value.null = *slot.null_indicator < 0;
-      if (slot.varying_length != nullptr) value.length = Load<uint16_t>(slot.varying_length);
-    }
-    if (!statement.wide_slots.empty()) ReadWideValues();
-    rows_.Append(fetched_);
-    return true;
-  }
-  // 335544572: the cursor is gone on the server's side, which also ends the data.
-  std::optional<ServerError> error;
-  if (result != kEndOfData && status.Failed() && !status.Holds(isc_dsql_cursor_err)) {
-    error = MakeServerError(api, database_.TextCodePage(), status);
-  }
-  statement.CloseCursor();
-  if (error) throw *error;
-  return false;
-}
-
-void Query::ReadWideValues() {
-  Statement& statement = *statement_;
-  for (const Statement::WideSlot& slot : statement.wide_slots) {
-    if (fetched_[slot.field].null) continue;
-    const std::string_view text(reinterpret_cast<const char*>(slot.text + 2),
-                                Load<uint16_t>(slot.text));
-    WideNumberFault fault;
-    if (slot.origin == WideOrigin::kInt128) {
-      const ScaledIntegerReading reading = ReadScaledInteger(text, slot.scale);
-      std::memcpy(slot.value, &reading.value, sizeof reading.value);
-      fault = reading.fault;
-    } else {
-      const DoubleReading reading = ReadDecFloatAsDouble(text);
-      std::memcpy(slot.value, &reading.value, sizeof reading.value);
-      fault = reading.fault;
-    }
-    if (fault == WideNumberFault::kNone) continue;
-    // No later row is fetched, as after a failed fetch.
-    statement.CloseCursor();
-    throw ConversionError(name_ + u": Field '" + fields_[slot.field].name + u"' holds " +
-                          statement.code_page.Decode(text) + u", " +
-                          WideNumberFaultText(fault, slot.scale));
-  }
-}
-
-void Query::MoveTo(size_t row) {
-  current_ = row;
-  current_row_ = rows_.Row(row);
-  eof_ = false;
-}
-
-void Query::CheckOpen() const {
-  if (!Active()) throw ClientError(name_ + u": Cannot perform this operation on a closed dataset");
-}
-
-void Query::CheckRowReadable() const {
-  if (unreadable_first_row_) throw *unreadable_first_row_;
-}
-
-void Query::CheckField(int field) const {
-  CheckOpen();
-  if (field < 0 || static_cast<size_t>(field) >= fields_.size()) {
-    throw ClientError(u"List index out of bounds (" + IntegerText(field) + u")");
-  }
-}
-
-int Query::FieldCount() const { return static_cast<int>(fields_.size()); }
-
-const FieldInfo& Query::Field(int index) const {
-  CheckField(index);
-  return fields_[static_cast<size_t>(index)];
-}
+const FieldInfo& Query::Field(int index) const { return OpenCursor().Field(index); }
 
 int Query::FieldByName(std::u16string_view name) const {
-  for (size_t i = 0; i < fields_.size(); ++i) {
-    if (EqualIgnoringCase(fields_[i].name, name)) return static_cast<int>(i);
-  }
-  throw ClientError(name_ + u": Field '" + std::u16string(name) + u"' not found");
+  return cursor_ ? cursor_->FieldByName(name) : FieldPosition({}, name, name_);
 }
 
-void Query::First() {
-  CheckOpen();
-  CheckRowReadable();
-  if (rows_.RowCount() > 0 || FetchRow()) {
-    MoveTo(0);
-  } else {
-    eof_ = true;
-  }
+void Query::First() { OpenCursor().First(); }
+
+void Query::Next() { OpenCursor().Next(); }
+
+bool Query::Eof() const { return cursor_ ? cursor_->Eof() : true; }
+
+std::u16string Query::AsString(int field) const { return OpenCursor().AsString(field); }
+
+void Query::AppendString(int field, std::u16string& out) const {
+  OpenCursor().AppendString(field, out);
 }
 
-void Query::Next() {
-  CheckOpen();
-  CheckRowReadable();
-  if (eof_) return;
-  if (current_ + 1 < rows_.RowCount() || FetchRow()) {
-    MoveTo(current_ + 1);
-  } else {
-    eof_ = true;
-  }
-}
+int32_t Query::AsInteger(int field) const { return OpenCursor().AsInteger(field); }
 
-bool Query::Eof() const { return eof_; }
+CurrencyValue Query::AsCurrency(int field) const { return OpenCursor().AsCurrency(field); }
 
-FieldValue Query::ValueOf(int field) const {
-  CheckField(field);
-  CheckRowReadable();
-  const auto index = static_cast<size_t>(field);
-  return FieldValue(fields_[index], access_[index], rows_, current_row_, field,
-                    database_.Library().Functions(), database_.TextCodePage());
-}
-
-void Query::AppendString(int field, std::u16string& out) const { ValueOf(field).AppendString(out); }
-
-std::u16string Query::AsString(int field) const { return ValueOf(field).AsString(); }
-
-int32_t Query::AsInteger(int field) const { return ValueOf(field).AsInteger(); }
-
-CurrencyValue Query::AsCurrency(int field) const { return ValueOf(field).AsCurrency(); }
-
-DateTimeValue Query::AsDateTime(int field) const { return ValueOf(field).AsDateTime(); }
+DateTimeValue Query::AsDateTime(int field) const { return OpenCursor().AsDateTime(field); }

@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "db/number_text.h"
+#include "text/letter_case.h"
 
 namespace {
 
@@ -12,15 +13,9 @@ constexpr uint64_t kLargestNegativeMagnitude = uint64_t{1} << 63;  // of INT64_M
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
-char AsciiLower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-
 // `word` in lower case.
 bool EqualsIgnoringCase(std::string_view text, std::string_view word) {
-  if (text.size() != word.size()) return false;
-  for (size_t i = 0; i < text.size(); ++i) {
-    if (AsciiLower(text[i]) != word[i]) return false;
-  }
-  return true;
+  return LowerCaseAscii(text) == word;
 }
 
 // The power of ten of a decimal number's leading digit: 2 for "123.4", -3 for

@@ -24,8 +24,8 @@ class DatabaseTest : public ::testing::Test {
 
 // The user and role the server sees for this connection.
 std::pair<std::u16string, std::u16string> WhoAmI(DatabaseMembers& db) {
-  OpenLabelQuery(db.IBQuery1, u"WHO_AM_I", u"");
-  auto& q = db.IBQuery1;
+  OpenLabelQuery(db.read_transaction, db.label_query, u"WHO_AM_I", u"");
+  auto& q = db.label_query;
   return {q.AsString(q.FieldByName(u"U")), q.AsString(q.FieldByName(u"R"))};
 }
 
@@ -34,9 +34,9 @@ std::vector<int32_t> Marks(const std::string& path) {
   DatabaseMembers reader;
   reader.ConnectAsSysdba(path);
   std::vector<int32_t> tags;
-  OpenLabelQuery(reader.IBQuery1, u"MARKS", u"");
-  for (; !reader.IBQuery1.Eof(); reader.IBQuery1.Next()) {
-    tags.push_back(reader.IBQuery1.AsInteger(0));
+  OpenLabelQuery(reader.read_transaction, reader.label_query, u"MARKS", u"");
+  for (; !reader.label_query.Eof(); reader.label_query.Next()) {
+    tags.push_back(reader.label_query.AsInteger(0));
   }
   return tags;
 }
@@ -73,9 +73,9 @@ TEST_F(DatabaseTest, RoleRule) {
     DatabaseMembers db;
     ASSERT_TRUE(db.Connect(Dialect3(), c.login, c.password, c.role));
     EXPECT_FALSE(db.refusal);
-    EXPECT_TRUE(db.IBTransactionMERO.Active());
-    EXPECT_EQ(db.IBDatabaseMERO.Params(), c.params);
-    EXPECT_EQ(db.IBDatabaseMERO.DatabaseName(), FromUtf8(TestServer::Host() + ":" + Dialect3()));
+    EXPECT_TRUE(db.connection_transaction.Active());
+    EXPECT_EQ(db.connection.Params(), c.params);
+    EXPECT_EQ(db.connection.DatabaseName(), FromUtf8(TestServer::Host() + ":" + Dialect3()));
     const auto [user, role] = WhoAmI(db);
     EXPECT_EQ(user, c.server_user);
     EXPECT_EQ(role, c.server_role);
@@ -92,17 +92,17 @@ TEST_F(DatabaseTest, WrongPasswordIsRefusedWithTheServerTextThenTheDatabaseName)
             u"set up a Firebird login");
   EXPECT_EQ(db.refusal->no_access_text,
             u"Brak dost\u0119pu do bazy " + FromUtf8(TestServer::Host() + ":" + Dialect3()));
-  EXPECT_FALSE(db.IBDatabaseMERO.Connected());
-  EXPECT_FALSE(db.IBTransactionMERO.Active());
+  EXPECT_FALSE(db.connection.Connected());
+  EXPECT_FALSE(db.connection_transaction.Active());
 
   try {
-    db.IBTransactionMERO.StartTransaction();
+    db.connection_transaction.StartTransaction();
     FAIL() << "a transaction started without a connection";
   } catch (const ClientError& error) {
     EXPECT_EQ(error.Message(), u"Cannot perform operation -- DB is not open");
   }
   try {
-    OpenLabelQuery(db.IBQuery1, u"THREE_ROWS", u"");
+    OpenLabelQuery(db.read_transaction, db.label_query, u"THREE_ROWS", u"");
     FAIL() << "a query opened without a connection";
   } catch (const ClientError& error) {
     EXPECT_EQ(error.Message(), u"Cannot perform operation -- DB is not open");
@@ -111,16 +111,16 @@ TEST_F(DatabaseTest, WrongPasswordIsRefusedWithTheServerTextThenTheDatabaseName)
 
 TEST_F(DatabaseTest, RefusedAttachKeepsTheServerErrorDetails) {
   DatabaseMembers db;
-  db.IBDatabaseMERO.SetDatabaseName(FromUtf8(TestServer::Host() + ":" + Dialect3()));
-  db.IBDatabaseMERO.Params() = {u"user_name=SYSDBA", u"password=wrong-password"};
+  db.connection.SetDatabaseName(FromUtf8(TestServer::Host() + ":" + Dialect3()));
+  db.connection.Params() = {u"user_name=SYSDBA", u"password=wrong-password"};
   try {
-    db.IBDatabaseMERO.Open();
+    db.connection.Open();
     FAIL() << "attached with a wrong password";
   } catch (const ServerError& error) {
     EXPECT_EQ(error.ErrorCode(), 335544472);  // isc_login
     EXPECT_EQ(error.SqlCode(), -902);
   }
-  EXPECT_FALSE(db.IBDatabaseMERO.Connected());
+  EXPECT_FALSE(db.connection.Connected());
 }
 
 TEST_F(DatabaseTest, MissingDatabaseAndEmptyPathAreRefusedAttaches) {
@@ -131,7 +131,7 @@ TEST_F(DatabaseTest, MissingDatabaseAndEmptyPathAreRefusedAttaches) {
     EXPECT_FALSE(db.refusal->error_text.empty());
     EXPECT_EQ(db.refusal->no_access_text,
               u"Brak dost\u0119pu do bazy " + FromUtf8(TestServer::Host() + ":" + path));
-    EXPECT_FALSE(db.IBDatabaseMERO.Connected());
+    EXPECT_FALSE(db.connection.Connected());
   }
 }
 
@@ -144,32 +144,32 @@ TEST_F(DatabaseTest, AValueTooLongForTheAttachRequestIsARefusedAttach) {
             u"bytes per item");
   EXPECT_EQ(db.refusal->no_access_text,
             u"Brak dost\u0119pu do bazy " + FromUtf8(TestServer::Host() + ":" + Dialect3()));
-  EXPECT_FALSE(db.IBDatabaseMERO.Connected());
+  EXPECT_FALSE(db.connection.Connected());
 }
 
 TEST_F(DatabaseTest, DialectIsLoweredByTheDatabaseAndNeverRaised) {
   DatabaseMembers db;
-  EXPECT_EQ(db.IBDatabaseMERO.SqlDialect(), 3);
+  EXPECT_EQ(db.connection.SqlDialect(), 3);
   db.ConnectAsSysdba(Dialect3());
-  EXPECT_EQ(db.IBDatabaseMERO.SqlDialect(), 3);
+  EXPECT_EQ(db.connection.SqlDialect(), 3);
   db.ConnectAsSysdba(Dialect1());
-  EXPECT_EQ(db.IBDatabaseMERO.SqlDialect(), 1);
+  EXPECT_EQ(db.connection.SqlDialect(), 1);
   db.ConnectAsSysdba(Dialect3());
-  EXPECT_EQ(db.IBDatabaseMERO.SqlDialect(), 1);
+  EXPECT_EQ(db.connection.SqlDialect(), 1);
 }
 
 TEST_F(DatabaseTest, ConnectingAgainCommitsTheQueryTransactionAndStartsAnew) {
   DatabaseMembers db;
   db.ConnectAsSysdba(Dialect3());
   const int32_t tag = UniqueTag(1);
-  OpenLabelQuery(db.IBQuery1, u"P_DANE_MARK", FromUtf8(std::to_string(tag)));
-  ASSERT_TRUE(db.IBQuery1.Active());
+  OpenLabelQuery(db.read_transaction, db.label_query, u"P_DANE_MARK", FromUtf8(std::to_string(tag)));
+  ASSERT_TRUE(db.label_query.Active());
 
   db.ConnectAsSysdba(Dialect3());
-  EXPECT_FALSE(db.IBQuery1.Active());
-  EXPECT_FALSE(db.IBTR1.Active());
-  EXPECT_TRUE(db.IBTransactionMERO.Active());
-  EXPECT_TRUE(db.IBDatabaseMERO.Connected());
+  EXPECT_FALSE(db.label_query.Active());
+  EXPECT_FALSE(db.read_transaction.Active());
+  EXPECT_TRUE(db.connection_transaction.Active());
+  EXPECT_TRUE(db.connection.Connected());
   EXPECT_TRUE(Contains(Marks(Dialect3()), tag));
 }
 
@@ -179,20 +179,20 @@ TEST_F(DatabaseTest, MakingInactiveRollsBackAndDisconnectingCommits) {
   const int32_t rolled_back = UniqueTag(2);
   const int32_t committed = UniqueTag(3);
 
-  OpenLabelQuery(db.IBQuery1, u"P_DANE_MARK", FromUtf8(std::to_string(rolled_back)));
-  db.IBTR1.MakeInactive();
-  EXPECT_FALSE(db.IBQuery1.Active());
-  EXPECT_FALSE(db.IBTR1.Active());
-  db.IBTR1.MakeInactive();  // not active: nothing happens
+  OpenLabelQuery(db.read_transaction, db.label_query, u"P_DANE_MARK", FromUtf8(std::to_string(rolled_back)));
+  db.read_transaction.MakeInactive();
+  EXPECT_FALSE(db.label_query.Active());
+  EXPECT_FALSE(db.read_transaction.Active());
+  db.read_transaction.MakeInactive();  // not active: nothing happens
 
-  OpenLabelQuery(db.IBQuery1, u"P_DANE_MARK", FromUtf8(std::to_string(committed)));
-  DisconnectDatabase(db.IBDatabaseMERO);
-  EXPECT_FALSE(db.IBDatabaseMERO.Connected());
-  EXPECT_FALSE(db.IBQuery1.Active());
-  EXPECT_FALSE(db.IBTR1.Active());
-  EXPECT_FALSE(db.IBTransactionMERO.Active());
-  DisconnectDatabase(db.IBDatabaseMERO);  // not attached: nothing happens
-  db.IBTransactionMERO.MakeInactive();
+  OpenLabelQuery(db.read_transaction, db.label_query, u"P_DANE_MARK", FromUtf8(std::to_string(committed)));
+  DisconnectDatabase(db.connection);
+  EXPECT_FALSE(db.connection.Connected());
+  EXPECT_FALSE(db.label_query.Active());
+  EXPECT_FALSE(db.read_transaction.Active());
+  EXPECT_FALSE(db.connection_transaction.Active());
+  DisconnectDatabase(db.connection);  // not attached: nothing happens
+  db.connection_transaction.MakeInactive();
 
   const std::vector<int32_t> tags = Marks(Dialect3());
   EXPECT_FALSE(Contains(tags, rolled_back));
@@ -204,7 +204,7 @@ TEST_F(DatabaseTest, DestroyingTheMembersCommitsAndDetaches) {
   {
     DatabaseMembers db;
     db.ConnectAsSysdba(Dialect3());
-    OpenLabelQuery(db.IBQuery1, u"P_DANE_MARK", FromUtf8(std::to_string(tag)));
+    OpenLabelQuery(db.read_transaction, db.label_query, u"P_DANE_MARK", FromUtf8(std::to_string(tag)));
   }
   EXPECT_TRUE(Contains(Marks(Dialect3()), tag));
 }
@@ -219,14 +219,36 @@ TEST_F(DatabaseTest, ClientErrorsOfTheConnectionAndTransactions) {
     }
   };
   DatabaseMembers db;
-  expect_client_error([&] { db.IBDatabaseMERO.Open(); }, u"Database name is missing");
+  expect_client_error([&] { db.connection.Open(); }, u"Database name is missing");
   db.ConnectAsSysdba(Dialect3());
-  expect_client_error([&] { db.IBDatabaseMERO.Open(); },
+  expect_client_error([&] { db.connection.Open(); },
                       u"Cannot perform operation -- DB is currently open");
-  expect_client_error([&] { db.IBTransactionMERO.StartTransaction(); }, u"Transaction is active");
-  Transaction unbound;
-  expect_client_error([&] { unbound.StartTransaction(); },
-                      u"No databases are listed in transaction component");
+  expect_client_error([&] { db.connection_transaction.StartTransaction(); }, u"Transaction is active");
+}
+
+// Making a transaction inactive closes its own queries only; detaching closes
+// the queries of every transaction.
+TEST_F(DatabaseTest, ATransactionClosesItsOwnQueriesAndTheConnectionClosesThemAll) {
+  DatabaseMembers db;
+  db.ConnectAsSysdba(Dialect3());
+  Query& second = db.read_transaction.AddQuery(u"second");
+  Query& other = db.connection_transaction.AddQuery(u"other");
+  OpenLabelQuery(db.read_transaction, db.label_query, u"THREE_ROWS", u"");
+  for (Query* query : {&second, &other}) {
+    query->SetSql(u"select * from THREE_ROWS");
+    query->Open();
+  }
+  db.read_transaction.MakeInactive();
+  EXPECT_FALSE(db.label_query.Active());
+  EXPECT_FALSE(second.Active());
+  EXPECT_TRUE(other.Active());
+  EXPECT_TRUE(db.connection_transaction.Active());
+
+  OpenLabelQuery(db.read_transaction, db.label_query, u"THREE_ROWS", u"");
+  DisconnectDatabase(db.connection);
+  EXPECT_FALSE(db.label_query.Active());
+  EXPECT_FALSE(other.Active());
+  EXPECT_FALSE(db.connection_transaction.Active());
 }
 
 }  // namespace

@@ -174,7 +174,7 @@ const FixtureDatabases& EnsureFixtureDatabases() {
 
 bool DatabaseMembers::Connect(const std::string& path, const std::u16string& login,
                               const std::u16string& password, const std::u16string& role) {
-  refusal = ConnectToDatabase(IBDatabaseMERO, IBTransactionMERO, FromUtf8(TestServer::Host()),
+  refusal = ConnectToDatabase(connection, connection_transaction, FromUtf8(TestServer::Host()),
                               FromUtf8(path), role, login, password);
   return !refusal;
 }

@@ -29,13 +29,13 @@ const FixtureDatabases& EnsureFixtureDatabases();
 inline constexpr char16_t kOtherUser[] = u"ETYK_USER";
 inline constexpr char16_t kOtherPassword[] = u"etyk_pw";
 
-/// The main window's database members, in the order they must be created.
+/// The label job's database members, made as the job makes them.
 struct DatabaseMembers {
   explicit DatabaseMembers(const CodePage& code_page = CodePage::ForNumber(1250))
-      : IBDatabaseMERO(library, code_page),
-        IBTransactionMERO(IBDatabaseMERO),
-        IBTR1(IBDatabaseMERO),
-        IBQuery1(IBDatabaseMERO, IBTR1, u"IBQuery1") {}
+      : connection(library, code_page),
+        connection_transaction(connection.AddTransaction()),
+        read_transaction(connection.AddTransaction()),
+        label_query(read_transaction.AddQuery(u"IBQuery1")) {}
 
   /// ConnectToDatabase with the test server's host; false when refused, with
   /// the refusal kept.
@@ -45,10 +45,10 @@ struct DatabaseMembers {
   void ConnectAsSysdba(const std::string& path);
 
   ClientLibrary library;
-  Database IBDatabaseMERO;
-  Transaction IBTransactionMERO;
-  Transaction IBTR1;
-  Query IBQuery1;
+  Database connection;
+  Transaction& connection_transaction;
+  Transaction& read_transaction;
+  Query& label_query;
   std::optional<AttachRefusal> refusal;  // of the last Connect
 };
 
@@ -62,9 +62,9 @@ class QueryTest : public ::testing::Test {
   // Connected as SYSDBA to the dialect-3 database, with `code` opened.
   void Open(const std::u16string& code, const std::u16string& package = u"") {
     db_.ConnectAsSysdba(Dialect3());
-    OpenLabelQuery(q(), code, package);
+    OpenLabelQuery(db_.read_transaction, q(), code, package);
   }
-  Query& q() { return db_.IBQuery1; }
+  Query& q() { return db_.label_query; }
   int F(const char16_t* name) { return q().FieldByName(name); }
 
   DatabaseMembers db_;

@@ -181,9 +181,9 @@ TEST_F(QueryTest, TextsDecodeByteForByteInTheConnectionsCodePage) {
   // The same bytes through Windows-1251: "і" and "№".
   DatabaseMembers cyrillic(CodePage::ForNumber(1251));
   cyrillic.ConnectAsSysdba(Dialect3());
-  OpenLabelQuery(cyrillic.IBQuery1, u"TEXTS", u"");
-  EXPECT_EQ(cyrillic.IBQuery1.AsString(1), u"Z\u0456oty");
-  EXPECT_EQ(cyrillic.IBQuery1.AsString(2), u"a\u2116    ");
+  OpenLabelQuery(cyrillic.read_transaction, cyrillic.label_query, u"TEXTS", u"");
+  EXPECT_EQ(cyrillic.label_query.AsString(1), u"Z\u0456oty");
+  EXPECT_EQ(cyrillic.label_query.AsString(2), u"a\u2116    ");
 }
 
 
@@ -194,8 +194,8 @@ TEST_F(QueryTest, TextsDecodeByteForByteInTheConnectionsCodePage) {
 TEST_F(QueryTest, CharKeepsItsWholeWidthWhereVarcharIsCutToItsSize) {
   DatabaseMembers western(CodePage::ForNumber(1252));
   western.ConnectAsSysdba(Dialect3());
-  Query& query = western.IBQuery1;
-  OpenLabelQuery(query, u"MULTI_BYTE_TEXTS", u"");
+  Query& query = western.label_query;
+  OpenLabelQuery(western.read_transaction, query, u"MULTI_BYTE_TEXTS", u"");
   const struct {
     const char16_t* field;
     int size;
@@ -223,8 +223,8 @@ TEST_F(QueryTest, CharKeepsItsWholeWidthWhereVarcharIsCutToItsSize) {
 
 TEST_F(QueryTest, Dialect1TypesAndDates) {
   db_.ConnectAsSysdba(Dialect1());
-  ASSERT_EQ(db_.IBDatabaseMERO.SqlDialect(), 1);
-  OpenLabelQuery(q(), u"OLD_TYPES", u"");
+  ASSERT_EQ(db_.connection.SqlDialect(), 1);
+  OpenLabelQuery(db_.read_transaction, q(), u"OLD_TYPES", u"");
   const std::pair<std::u16string, FieldType> expected[] = {
       {u"V_DATE", FieldType::ftDateTime},  {u"V_NUM15_2", FieldType::ftFloat},
       {u"V_NUM9_6", FieldType::ftFloat},   {u"V_NUM9_2", FieldType::ftBCD},

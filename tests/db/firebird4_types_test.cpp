@@ -113,9 +113,9 @@ class Firebird4Types : public ::testing::Test {
 
   void Open(const std::u16string& code, const std::u16string& package = u"") {
     db_.ConnectAsSysdba(database_);
-    OpenLabelQuery(q(), code, package);
+    OpenLabelQuery(db_.read_transaction, q(), code, package);
   }
-  Query& q() { return db_.IBQuery1; }
+  Query& q() { return db_.label_query; }
   int F(const char16_t* name) { return q().FieldByName(name); }
 
   static std::string database_;
@@ -227,7 +227,7 @@ TEST_F(Firebird4Types, ExpressionsAndAProcedure) {
   EXPECT_EQ(std::lround(q().AsDateTime(F(u"NOW_T")) * 86400),
             std::lround((local - std::floor(local)) * 86400));
 
-  OpenLabelQuery(q(), u"P_DANE_WIDE", u"3");
+  OpenLabelQuery(db_.read_transaction, q(), u"P_DANE_WIDE", u"3");
   EXPECT_EQ(q().Field(F(u"KWOTA")).type, FieldType::ftBCD);
   EXPECT_EQ(q().Field(F(u"ILOSC_DF")).type, FieldType::ftFloat);
   EXPECT_EQ(q().Field(F(u"CZAS")).type, FieldType::ftDateTime);
@@ -246,7 +246,7 @@ TEST_F(Firebird4Types, ExpressionsAndAProcedure) {
 TEST_F(Firebird4Types, ALaterStatementOnTheConnectionSeesTheSameTypes) {
   Open(u"WIDE");
   for (int round = 0; round < 2; ++round) {
-    OpenLabelQuery(q(), u"WIDE", u"");
+    OpenLabelQuery(db_.read_transaction, q(), u"WIDE", u"");
     EXPECT_EQ(q().Field(F(u"N38_2")).type, FieldType::ftBCD);
     EXPECT_EQ(q().Field(F(u"D34")).type, FieldType::ftFloat);
     EXPECT_EQ(q().AsCurrency(F(u"D34")), 312);
@@ -319,7 +319,7 @@ TEST_F(Firebird4Types, NamesLongerThan31BytesAreWhole) {
   EXPECT_EQ(MessageOf([&] { q().FieldByName(u"KOLUMNA_Z_NAZWA_DLUZSZA_NIZ_TRZ"); }),
             u"IBQuery1: Field 'KOLUMNA_Z_NAZWA_DLUZSZA_NIZ_TRZ' not found");
 
-  OpenLabelQuery(q(), u"MANY_LONG_NAMES", u"");
+  OpenLabelQuery(db_.read_transaction, q(), u"MANY_LONG_NAMES", u"");
   ASSERT_EQ(q().FieldCount(), 600);
   for (int i = 0; i < q().FieldCount(); ++i) {
     ASSERT_EQ(ToUtf8(q().Field(i).name),

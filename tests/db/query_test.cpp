@@ -106,13 +106,13 @@ TEST_F(QueryTest, FirstNeverRunsTheStatementAgain) {
     q().First();
     while (!q().Eof()) q().Next();
   }
-  DisconnectDatabase(db_.IBDatabaseMERO);
+  DisconnectDatabase(db_.connection);
 
   DatabaseMembers reader;
   reader.ConnectAsSysdba(Dialect3());
-  OpenLabelQuery(reader.IBQuery1, u"MARKS", u"");
+  OpenLabelQuery(reader.read_transaction, reader.label_query, u"MARKS", u"");
   int seen = 0;
-  for (; !reader.IBQuery1.Eof(); reader.IBQuery1.Next()) seen += reader.IBQuery1.AsInteger(0) == tag;
+  for (; !reader.label_query.Eof(); reader.label_query.Next()) seen += reader.label_query.AsInteger(0) == tag;
   EXPECT_EQ(seen, 1);
 }
 
@@ -144,21 +144,21 @@ TEST_F(QueryTest, ProcedureFormForCodesContainingP_DANE) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(::testing::PrintToString(c.code) + " " + ::testing::PrintToString(c.package));
-    OpenLabelQuery(q(), c.code, c.package);
+    OpenLabelQuery(db_.read_transaction, q(), c.code, c.package);
     EXPECT_EQ(q().Sql(), c.sql);
     EXPECT_EQ(q().AsInteger(F(u"NR")), c.nr);
     EXPECT_EQ(q().AsInteger(F(u"X")), c.x);
   }
-  OpenLabelQuery(q(), u"THREE_ROWS", u"x");
+  OpenLabelQuery(db_.read_transaction, q(), u"THREE_ROWS", u"x");
   EXPECT_EQ(q().Sql(), u"select * from THREE_ROWS");
 }
 
 TEST_F(QueryTest, BadPackageNumberLeavesTheTransactionActiveAndTheQueryClosed) {
   Open(u"THREE_ROWS");
   for (const std::u16string package : {u"12 ", u""}) {
-    EXPECT_EQ(MessageOf([&] { OpenLabelQuery(q(), u"P_DANE_ECHO", package); }),
+    EXPECT_EQ(MessageOf([&] { OpenLabelQuery(db_.read_transaction, q(), u"P_DANE_ECHO", package); }),
               u"''" + package + u"'' is not a valid integer value");
-    EXPECT_TRUE(db_.IBTR1.Active());
+    EXPECT_TRUE(db_.read_transaction.Active());
     EXPECT_FALSE(q().Active());
     EXPECT_EQ(q().Sql(), u"select * from P_DANE_ECHO(:NR_PACZKI, 0)");
   }
@@ -172,13 +172,13 @@ TEST_F(QueryTest, RefusedOperationCodeTouchesNothing) {
         u"\u0104B", u"A-B", u"\"A\""}) {
     SCOPED_TRACE(::testing::PrintToString(code));
     try {
-      OpenLabelQuery(q(), code, u"1");
+      OpenLabelQuery(db_.read_transaction, q(), code, u"1");
       ADD_FAILURE() << "accepted";
     } catch (const ClientError& error) {
       EXPECT_EQ(error.Message(),
                 u"Operation code '" + code + u"' is not the name of a relation or procedure");
     }
-    EXPECT_TRUE(db_.IBTR1.Active());
+    EXPECT_TRUE(db_.read_transaction.Active());
     ASSERT_TRUE(q().Active());
     EXPECT_EQ(q().AsInteger(0), 2);
     EXPECT_EQ(q().Sql(), u"select * from THREE_ROWS");
@@ -189,7 +189,7 @@ TEST_F(QueryTest, RefusedOperationCodeTouchesNothing) {
 TEST_F(QueryTest, UnknownRelationIsAServerErrorWithEveryText) {
   Open(u"THREE_ROWS");
   try {
-    OpenLabelQuery(q(), u"NO_SUCH_RELATION", u"");
+    OpenLabelQuery(db_.read_transaction, q(), u"NO_SUCH_RELATION", u"");
     FAIL() << "opened an unknown relation";
   } catch (const ServerError& error) {
     EXPECT_EQ(error.Message(),
@@ -199,7 +199,7 @@ TEST_F(QueryTest, UnknownRelationIsAServerErrorWithEveryText) {
     EXPECT_EQ(error.ErrorCode(), 335544569);  // isc_dsql_error
   }
   EXPECT_FALSE(q().Active());
-  EXPECT_TRUE(db_.IBTR1.Active());
+  EXPECT_TRUE(db_.read_transaction.Active());
   EXPECT_EQ(MessageOf([&] { q().Next(); }),
             u"IBQuery1: Cannot perform this operation on a closed dataset");
 }
@@ -243,11 +243,11 @@ TEST_F(QueryTest, ServerStoppedWhileRowsRemainIsAServerError) {
   // Detaching from a dead server: the commit fails quietly; the client may or
   // may not report the detach, and the connection is detached either way.
   try {
-    DisconnectDatabase(db_.IBDatabaseMERO);
+    DisconnectDatabase(db_.connection);
   } catch (const ServerError&) {
   }
-  EXPECT_FALSE(db_.IBDatabaseMERO.Connected());
-  EXPECT_FALSE(db_.IBTR1.Active());
+  EXPECT_FALSE(db_.connection.Connected());
+  EXPECT_FALSE(db_.read_transaction.Active());
   EXPECT_FALSE(q().Active());
 }
 
