@@ -12,12 +12,7 @@
 // (fcntl F_OFD_SETLK) over the whole file, which every run takes and NFS
 // honours. A run that finds a file held waits for it (file_hold.h), then fails.
 
-/// The absolute form of a path: a relative path is taken against the current
-/// directory, and "." and ".." parts are resolved (on Windows by
-/// GetFullPathNameW, which also turns "/" into "\"). An empty path stays empty.
-std::u16string FullPath(const std::u16string& path);
-
-/// The "." and ".." rule of FullPath on POSIX, by the text alone as Windows
+/// The "." and ".." rule of FullPath (file_calls.h) on POSIX, by the text alone as Windows
 /// has it: in an absolute path, "." parts and repeated "/" go, and each ".."
 /// takes the part before it away (none above the root); a final "/" stays.
 std::u16string ResolveDots(std::u16string_view absolute_path);

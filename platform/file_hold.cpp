@@ -5,7 +5,6 @@
 #include <thread>
 #include <utility>
 
-#include "platform/file.h"
 #include "platform/termination.h"
 #include "text/failure.h"
 
