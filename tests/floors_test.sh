@@ -4,7 +4,8 @@
 # floors know no window: the user interface stands above them, beside the job
 # in app, which wires the two together. Fails with every include that reaches
 # up or sideways, with a data floor that links the user interface, and with
-# any system or toolkit header in text/ or any window code in platform/.
+# any system or toolkit header in text/ or any window code in platform/, and
+# with a circle of includes between the files.
 #   tests/floors_test.sh [SOURCE_DIR]
 set -u
 top=${1:-$(cd "$(dirname "$0")/.." && pwd)}
@@ -35,5 +36,34 @@ fi
 if grep -HnE '#include <FL/|#include <X11/|\b(CreateWindowExW|MessageBoxW|EnumThreadWindows|PostMessageW|PostThreadMessageW|DialogBox)' platform/*; then
   echo "platform/ holds window code"; status=1
 fi
-[[ $status == 0 ]] && echo "floors: every include reaches down"
+# No circle: a file and its header are one unit, and no unit reaches itself
+# again through the units it includes.
+if ! python3 - "${floors[@]}" <<'PY'
+import os, re, sys
+units = {}
+for floor in sys.argv[1:]:
+    for name in os.listdir(floor):
+        if name.endswith((".h", ".cpp")):
+            unit = floor + "/" + re.sub(r"\.(h|cpp)$", "", name)
+            with open(os.path.join(floor, name), encoding="utf-8") as source:
+                for used in re.findall(r'#include "([a-z_]+/[a-z_0-9]+)\.h"', source.read()):
+                    if used != unit:
+                        units.setdefault(unit, set()).add(used)
+state = {}
+def visit(unit, path):
+    state[unit] = "open"
+    for used in sorted(units.get(unit, ())):
+        if state.get(used) == "open":
+            print("circle: " + " -> ".join(path[path.index(used):] + [used]))
+            return False
+        if used not in state and not visit(used, path + [used]):
+            return False
+    state[unit] = "done"
+    return True
+sys.exit(0 if all(visit(u, [u]) for u in sorted(units) if u not in state) else 1)
+PY
+then
+  status=1
+fi
+[[ $status == 0 ]] && echo "floors: every include reaches down, and none comes round"
 exit "$status"
