@@ -1,7 +1,6 @@
 #include "platform/file.h"
 
 #include <utility>
-#include <vector>
 
 #include "platform/file_calls.h"
 #include "platform/file_hold.h"
@@ -11,27 +10,6 @@
 // OutputFile's rules, the same on every system: the order of the open, the
 // hold and the emptying, what is cut when, and the texts. The calls they make
 // are each system's (file_calls.h).
-
-std::u16string ResolveDots(std::u16string_view absolute_path) {
-  std::vector<std::u16string_view> parts;
-  std::u16string_view rest = absolute_path;
-  while (!rest.empty()) {
-    const size_t slash = rest.find(u'/');
-    const std::u16string_view part = rest.substr(0, slash);
-    rest = slash == std::u16string_view::npos ? std::u16string_view() : rest.substr(slash + 1);
-    if (part.empty() || part == u".") continue;
-    if (part == u"..") {
-      if (!parts.empty()) parts.pop_back();
-      continue;
-    }
-    parts.push_back(part);
-  }
-  std::u16string out;
-  for (std::u16string_view part : parts) out.append(u"/").append(part);
-  if (out.empty()) out.push_back(u'/');
-  if (!absolute_path.empty() && absolute_path.back() == u'/' && out != u"/") out += u'/';
-  return out;
-}
 
 OutputFile OutputFile::Create(const std::u16string& path, OnForcedEnd forced_end,
                               EarlierBytes earlier) {

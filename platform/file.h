@@ -3,6 +3,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/full_path.h"
+
 // On POSIX a path's text becomes the file name's bytes by ToUtf8KeepingBytes,
 // so a name that came from the system as bytes outside UTF-8 is met again.
 //
@@ -12,10 +14,6 @@
 // (fcntl F_OFD_SETLK) over the whole file, which every run takes and NFS
 // honours. A run that finds a file held waits for it (file_hold.h), then fails.
 
-/// The "." and ".." rule of FullPath (file_calls.h) on POSIX, by the text alone as Windows
-/// has it: in an absolute path, "." parts and repeated "/" go, and each ".."
-/// takes the part before it away (none above the root); a final "/" stays.
-std::u16string ResolveDots(std::u16string_view absolute_path);
 
 /// What a forced end of the process (termination.h) does to a file created for
 /// writing. One file at a time is emptied: the one created last that asks it.

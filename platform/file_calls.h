@@ -14,12 +14,6 @@
 // 32-bit value (file_handle_win32.h); -1 is none. A call that a signal
 // interrupts is made again.
 
-/// The absolute form of a path: a relative path is taken against the current
-/// directory, and "." and ".." parts are resolved (on Windows by
-/// GetFullPathNameW, which also turns "/" into "\"; on POSIX by ResolveDots of
-/// file.h). An empty path stays empty.
-std::u16string FullPath(const std::u16string& path);
-
 /// A system's error code: errno, or GetLastError's; 0 is none.
 using FileError = unsigned long;
 

@@ -5,6 +5,7 @@
 #include <thread>
 #include <utility>
 
+#include "platform/full_path.h"
 #include "platform/termination.h"
 #include "text/failure.h"
 
