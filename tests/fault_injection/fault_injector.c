@@ -19,9 +19,10 @@
  *   ETYKIETY_FAULT_REPORT=/path       at the end of the process, the counts:
  *                                     "open=N read=N ... lseek=N failed=0|1"
  *                                     and the failed call (not written by a
- *                                     process that counted nothing: another
- *                                     wine process that inherited the run's
- *                                     environment)
+ *                                     process that failed nothing and met
+ *                                     none of the run's files beyond the
+ *                                     standard streams: another wine process
+ *                                     that inherited the run's environment)
  *   ETYKIETY_FAULT_TRACE=/path        every counted call appended there
  *   ETYKIETY_FAULT_GROW="NAME BYTES"  the run's file NAME grown just before
  *                                     its second open (GrowBeforeOpen)
@@ -98,6 +99,7 @@ struct Run {
   int fault_made;
   char fault_call[128];  /* the failed call: "file=etykiety.csv#2 after=fstat" */
   long held;  /* its descriptors open in this process */
+  int own_file_met;  /* a call on the run's own files, beyond the standard streams */
   struct File files[kMaxFiles];
   int file_count;
   int trace;  /* every counted call is written to the run's trace */
@@ -293,9 +295,10 @@ static void ReportServerRun(const struct Run* run) {
 static void Report(void) {
   if (mode != kProcess || report[0] == '\0' || reported) return;
   const struct Run* run = &runs[0];
-  unsigned long total = 0;
-  for (int k = 0; k < kKinds; ++k) total += run->counts[k];
-  if (total == 0 && !run->fault_made) return;
+  /* Another wine process that inherited the run's environment and standard
+   * streams (one that wine starts for itself under load) meets only those,
+   * and ending after the program would replace its report. */
+  if (!run->own_file_met && !run->fault_made) return;
   reported = 1;
   char text[512];
   size_t used = CountsText(run, text);
@@ -556,6 +559,7 @@ static int CountAndFail(int run, enum Kind kind, int slot, unsigned handle, int 
 static int CountAndFailOn(int fd, int run, enum Kind kind) {
   if (run < 0) return 0;
   KnowFile(fd, run);
+  if (fd > 2) runs[run].own_file_met = 1;
   const int last_kind = last_kind_of[fd] - 1;
   last_kind_of[fd] = (signed char)(kind + 1);
   return CountAndFail(run, kind, file_of[fd], handle_of[fd], last_kind);
@@ -616,6 +620,7 @@ static void GrowBeforeOpen(int run, int slot, unsigned handle) {
   unsigned handle = 0;                                               \
   const int slot = run >= 0 ? NextHandle(run, name, &handle) : 0;    \
   GrowBeforeOpen(run, slot, handle);                                 \
+  if (run >= 0) runs[run].own_file_met = 1;                          \
   if (CountAndFail(run, kOpen, slot, handle, -1)) {                  \
     errno = runs[run].fault_errno;                                   \
     return -1;                                                       \
