@@ -59,7 +59,7 @@ bool LabelJob::Attempt(const JobArguments& arguments) {
 void LabelJob::ExportAndSave(const JobArguments& job) {
   UserInterfaceProgress progress(ui_);
   const LabelExport label_export{ansi_, settings_, progress, label_lines_};
-  ExportLabelFile(label_export, label_query_, job.label_file, job.scratch_file);
+  ExportLabelFile(label_export, label_query_.Rows(), job.label_file, job.scratch_file);
   SaveLabelFile(label_lines_, job.label_file);
   DisconnectDatabase(connection_);
   connection_transaction_.MakeInactive();

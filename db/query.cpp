@@ -75,33 +75,33 @@ void Query::Open() {
 
 void Query::Close() noexcept { cursor_.reset(); }
 
-Cursor& Query::OpenCursor() const {
+Cursor& Query::Rows() const {
   if (!cursor_) throw ClientError(name_ + u": Cannot perform this operation on a closed dataset");
   return *cursor_;
 }
 
 int Query::FieldCount() const { return cursor_ ? cursor_->FieldCount() : 0; }
 
-const FieldInfo& Query::Field(int index) const { return OpenCursor().Field(index); }
+const FieldInfo& Query::Field(int index) const { return Rows().Field(index); }
 
 int Query::FieldByName(std::u16string_view name) const {
   return cursor_ ? cursor_->FieldByName(name) : FieldPosition({}, name, name_);
 }
 
-void Query::First() { OpenCursor().First(); }
+void Query::First() { Rows().First(); }
 
-void Query::Next() { OpenCursor().Next(); }
+void Query::Next() { Rows().Next(); }
 
 bool Query::Eof() const { return cursor_ ? cursor_->Eof() : true; }
 
-std::u16string Query::AsString(int field) const { return OpenCursor().AsString(field); }
+std::u16string Query::AsString(int field) const { return Rows().AsString(field); }
 
 void Query::AppendString(int field, std::u16string& out) const {
-  OpenCursor().AppendString(field, out);
+  Rows().AppendString(field, out);
 }
 
-int32_t Query::AsInteger(int field) const { return OpenCursor().AsInteger(field); }
+int32_t Query::AsInteger(int field) const { return Rows().AsInteger(field); }
 
-CurrencyValue Query::AsCurrency(int field) const { return OpenCursor().AsCurrency(field); }
+CurrencyValue Query::AsCurrency(int field) const { return Rows().AsCurrency(field); }
 
-DateTimeValue Query::AsDateTime(int field) const { return OpenCursor().AsDateTime(field); }
+DateTimeValue Query::AsDateTime(int field) const { return Rows().AsDateTime(field); }

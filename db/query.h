@@ -44,6 +44,10 @@ class Query final : public RowSource {
   /// Frees the statement and every stored row. Never fails.
   void Close() noexcept;
   bool Active() const { return cursor_ != nullptr; }
+  /// The open cursor, the row source that a reader of every row takes (the
+  /// export), so that each value is read without this query's forwarding.
+  /// Throws the closed dataset's ClientError when closed.
+  Cursor& Rows() const;
 
   /// Rows fetched from the server so far.
   size_t FetchedRowCount() const { return cursor_ ? cursor_->FetchedRowCount() : 0; }
@@ -70,8 +74,6 @@ class Query final : public RowSource {
     std::u16string name;
     std::optional<int32_t> value;
   };
-
-  Cursor& OpenCursor() const;  // or the closed dataset's ClientError
 
   Attachment& attachment_;
   ClientHandle& transaction_;  // the handle its transaction owns
