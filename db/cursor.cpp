@@ -16,6 +16,7 @@
 #include "db/number_text.h"
 #include "db/sql_descriptor.h"
 #include "db/status_vector.h"
+#include "db/text_reading.h"
 #include "db/unaligned_load.h"
 #include "db/whole_alias_names.h"
 #include "db/wide_number_text.h"
@@ -54,6 +55,19 @@ std::string_view XsqldaName(const char* field, size_t size, ISC_SHORT reported) 
   const auto length = std::min(static_cast<size_t>(std::max<ISC_SHORT>(reported, 0)), size);
   const std::string_view name(field, length);
   return name.substr(0, name.find('\0'));
+}
+
+// Asks the server for a text column in UTF8 (its character set number 4), as
+// a VARCHAR with room for four bytes a character, as far as a VARCHAR's
+// longest: a CHAR then arrives with its trailing blanks, which the reading
+// cuts to its length in characters.
+void AskTextAsUtf8(XSQLVAR& var, const DescribedColumn& column) {
+  constexpr int kUtf8 = 4;
+  constexpr int kLongestVarchar = 32765;
+  const int characters = column.length / BytesPerCharacter(column.sub_type & 0xFF);
+  var.sqltype = SQL_VARYING;
+  var.sqlsubtype = kUtf8;
+  var.sqllen = static_cast<ISC_SHORT>(std::min(characters * 4, kLongestVarchar));
 }
 
 }  // namespace
@@ -231,6 +245,18 @@ void Cursor::DescribeColumns(Statement& statement) {
         WholeAliasNames(statement.api, statement.code_page, &statement.handle, output.Count());
   }
 
+  // Texts are read in their own character sets; the server converts those
+  // whose tables it alone has to UTF8, before the fetch buffer is laid out.
+  std::vector<std::optional<TextReading>> readings(count);
+  for (size_t index = 0; index < count; ++index) {
+    const DescribedColumn& column_type = described[index];
+    if (column_type.type != SQL_TEXT && column_type.type != SQL_VARYING) continue;
+    readings[index] = TextReadingOf(column_type.sub_type & 0xFF, statement.code_page);
+    if (readings[index] && readings[index]->asked_as_utf8) {
+      AskTextAsUtf8(output.Var(static_cast<int>(index)), column_type);
+    }
+  }
+
   const std::vector<size_t> offsets = FetchBufferOffsets(output);
   statement.fetch_buffer = std::make_unique<std::byte[]>(std::max<size_t>(offsets.back(), 1));
   statement.fetch_nulls.assign(count, 0);
@@ -239,21 +265,29 @@ void Cursor::DescribeColumns(Statement& statement) {
   for (size_t index = 0; index < count; ++index) {
     XSQLVAR& var = output.Var(static_cast<int>(index));
     const DescribedColumn& column_type = described[index];
+    const int fetched_type = var.sqltype & ~1;
     std::byte* data = statement.fetch_buffer.get() + offsets[index];
     var.sqldata = reinterpret_cast<ISC_SCHAR*>(data);
     var.sqlind = &statement.fetch_nulls[index];
     var.sqltype = static_cast<ISC_SHORT>(var.sqltype | 1);
 
-    const ColumnDescription column{
-        column_type.type, column_type.scale, column_type.sub_type, column_type.length,
-        XsqldaName(var.relname, sizeof var.relname, var.relname_length)};
+    const ColumnDescription column{column_type.type, column_type.scale, column_type.sub_type,
+                                   column_type.length};
     FieldInfo field = MapColumn(column, attachment_.SqlDialect());
     if (field.type == FieldType::ftUnknown) continue;
     field.name = statement.code_page.Decode(
         whole_names.empty() ? XsqldaName(var.aliasname, sizeof var.aliasname, var.aliasname_length)
                             : std::string_view(whole_names[index]));
+    FieldAccess access{column_type.type, column_type.scale};
+    if (field.type == FieldType::ftWideString) {
+      if (!readings[index]) {
+        throw ClientError(name_ + u": Field '" + field.name + u"' holds texts in character set " +
+                          IntegerText(field.character_set) + u", which the program cannot read");
+      }
+      access.text_code_page = readings[index]->code_page;
+    }
     fields_.push_back(std::move(field));
-    access_.push_back(FieldAccess{column_type.type, column_type.scale});
+    access_.push_back(access);
     const size_t field_index = fields_.size() - 1;
 
     if (origins[index] != WideOrigin::kNone) {
@@ -265,14 +299,13 @@ void Cursor::DescribeColumns(Statement& statement) {
       stored.push_back(StoredColumn{ColumnStorage::kFixed, 8});
       continue;
     }
-    const int type = column_type.type;
-    const bool varying = type == SQL_VARYING;
+    const bool varying = fetched_type == SQL_VARYING;
     const auto length = static_cast<uint32_t>(var.sqllen);
     statement.fetch_slots.push_back(Statement::FetchSlot{var.sqlind, varying ? data : nullptr});
     fetched_.push_back(FetchedValue{varying ? data + 2 : data, varying ? 0 : length, false});
-    const ColumnStorage storage = type == SQL_TEXT      ? ColumnStorage::kPadded
-                                  : varying             ? ColumnStorage::kVarying
-                                                        : ColumnStorage::kFixed;
+    const ColumnStorage storage = fetched_type == SQL_TEXT ? ColumnStorage::kPadded
+                                  : varying                ? ColumnStorage::kVarying
+                                                           : ColumnStorage::kFixed;
     stored.push_back(StoredColumn{storage, length});
   }
   rows_ = RowStore(std::move(stored));
@@ -352,9 +385,8 @@ void Cursor::ReadWideValues() {
     if (fault == WideNumberFault::kNone) continue;
     // No later row is fetched, as after a failed fetch.
     statement.CloseCursor();
-    throw ConversionError(name_ + u": Field '" + fields_[slot.field].name + u"' holds " +
-                          statement.code_page.Decode(text) + u", " +
-                          WideNumberFaultText(fault, slot.scale));
+    throw ConversionError(UnwritableValueText(name_, fields_[slot.field].name,
+                                              statement.code_page.Decode(text), fault, slot.scale));
   }
 }
 
@@ -410,8 +442,8 @@ FieldValue Cursor::ValueOf(int field) const {
   CheckField(field);
   CheckRowReadable();
   const auto index = static_cast<size_t>(field);
-  return FieldValue(fields_[index], access_[index], rows_, current_row_, field,
-                    attachment_.Library().Functions(), attachment_.TextCodePage());
+  return FieldValue(name_, fields_[index], access_[index], rows_, current_row_, field,
+                    attachment_.Library().Functions());
 }
 
 void Cursor::AppendString(int field, std::u16string& out) const {

@@ -2,6 +2,8 @@
 
 #include <ibase.h>
 
+#include "text/firebird_character_set.h"
+
 // The codes are the client API's own, which its header names SQL_*; only
 // kBoolean has no name there.
 static_assert(sql_type::kVarying == SQL_VARYING);
@@ -36,23 +38,9 @@ FieldInfo Plain(FieldType type, int size = 0) {
 
 }  // namespace
 
-int BytesPerCharacter(int character_set, std::string_view relation_name) {
-  switch (character_set) {
-    case 3:  // UNICODE_FSS; the system relations keep their names in it one byte wide
-      return relation_name.starts_with("RDB$") ? 1 : 3;
-    case 5:
-    case 6:
-    case 8:
-    case 44:
-    case 56:
-    case 57:
-    case 64:
-      return 2;
-    case 59:
-      return 4;
-    default:
-      return 1;
-  }
+int BytesPerCharacter(int character_set) {
+  const FirebirdCharacterSet* set = FindFirebirdCharacterSet(character_set);
+  return set == nullptr ? 1 : set->bytes_per_character;
 }
 
 FieldInfo MapColumn(const ColumnDescription& column, int dialect) {
@@ -60,10 +48,11 @@ FieldInfo MapColumn(const ColumnDescription& column, int dialect) {
   switch (column.sql_type) {
     case sql_type::kVarying:
     case sql_type::kText: {
-      FieldInfo field = Plain(
-          FieldType::ftWideString,
-          column.length / BytesPerCharacter(column.sub_type & 0xFF, column.relation_name));
+      const int character_set = column.sub_type & 0xFF;
+      FieldInfo field =
+          Plain(FieldType::ftWideString, column.length / BytesPerCharacter(character_set));
       field.fixed_length = column.sql_type == sql_type::kText;
+      field.character_set = character_set;
       return field;
     }
     case sql_type::kDouble:

@@ -1,7 +1,5 @@
 #pragma once
 
-#include <string_view>
-
 #include "db/row_source.h"
 
 /// A statement output column as the server describes it.
@@ -10,7 +8,6 @@ struct ColumnDescription {
   int scale = 0;
   int sub_type = 0;
   int length = 0;    // bytes
-  std::string_view relation_name;
 };
 
 /// Server type codes of the client API's statement description.
@@ -31,11 +28,12 @@ constexpr int kBoolean = 590;
 constexpr int kFirebirdBoolean = 32764;
 }  // namespace sql_type
 
-/// Bytes per character of a column's character set (the low byte of a text
-/// column's sub-type); relation_name decides for UNICODE_FSS system columns.
-int BytesPerCharacter(int character_set, std::string_view relation_name);
+/// Bytes of the longest character of a column's character set (the low byte
+/// of a text column's sub-type), as Firebird counts them; 1 for a number it
+/// does not have.
+int BytesPerCharacter(int character_set);
 
 /// The field a column becomes in a connection of SQL dialect `dialect`: type,
-/// size and fixed-length flag (the name is left empty). A column
+/// size, fixed-length flag and a text's character set (the name is left empty). A column
 /// that becomes no field gives the type ftUnknown.
 FieldInfo MapColumn(const ColumnDescription& column, int dialect);

@@ -8,10 +8,13 @@
 #include "db/civil_calendar.h"
 #include "db/client_functions.h"
 #include "db/database_error.h"
+#include "db/exact_rounding.h"
 #include "db/integer_text.h"
 #include "db/number_text.h"
 #include "db/unaligned_load.h"
+#include "db/wide_number_text.h"
 #include "text/code_page.h"
+#include "text/utf.h"
 
 namespace {
 
@@ -26,14 +29,6 @@ double TimeFraction(const std::tm& parts) {
 
 // Before 30 December 1899 the day counts down while the time still adds.
 double CombineDateTime(double day, double time) { return day >= 0 ? day + time : day - time; }
-
-double RoundHalfEven(double value) {
-  const double floor = std::floor(value);
-  const double fraction = value - floor;
-  if (fraction > 0.5) return floor + 1;
-  if (fraction < 0.5) return floor;
-  return std::fmod(floor, 2.0) == 0 ? floor : floor + 1;
-}
 
 int64_t DivideHalfEven(int64_t value, int64_t divisor) {
   int64_t quotient = value / divisor;
@@ -87,15 +82,8 @@ constexpr ScalableRange kScalable = [] {
   return range;
 }();
 
-// A double rounded to a 64-bit integer, halves to even.
-int64_t RoundToInt64(double value) {
-  const double rounded = RoundHalfEven(value);
-  // 2^63 is the first double outside the range.
-  if (!(rounded >= -9223372036854775808.0 && rounded < 9223372036854775808.0)) {
-    throw ConversionError(u"Invalid floating point operation");
-  }
-  return static_cast<int64_t>(rounded);
-}
+// A currency value is a 64-bit count of ten-thousandths.
+constexpr int kCurrencyScale = -4;
 
 int32_t Low32Bits(int64_t value) { return static_cast<int32_t>(static_cast<uint32_t>(value)); }
 
@@ -153,17 +141,23 @@ void FieldValue::RaiseAccessError(std::u16string_view type) const {
 
 void FieldValue::AppendText(std::u16string& out) const {
   if (IsNull()) return;
-  // One byte is one character of the connection's code page. A VARCHAR is cut
-  // to its size in characters; a CHAR keeps every byte the server sent, its
-  // whole width of them (blank-filled, and stored without the blanks), which
-  // in a multi-byte character set is more than its size.
   const std::string_view bytes = rows_.Text(row_, field_);
   const auto size = static_cast<size_t>(info_.size);
-  if (!info_.fixed_length) {
-    text_code_page_.DecodeAppend(bytes.substr(0, size), out);
+  if (access_.text_code_page == nullptr) {
+    // UTF-8: a CHAR arrives filled with blanks to its length in bytes, past
+    // its size in characters; stored without them, it is filled again here.
+    const size_t characters = AppendUtf8Characters(bytes, size, out);
+    if (info_.fixed_length && characters < size) out.append(size - characters, u' ');
     return;
   }
-  text_code_page_.DecodeAppend(bytes, out);
+  // One byte is one character. A VARCHAR is cut to its size; a CHAR keeps
+  // every byte the server sent, its whole width of them (blank-filled, and
+  // stored without the blanks).
+  if (!info_.fixed_length) {
+    access_.text_code_page->DecodeAppend(bytes.substr(0, size), out);
+    return;
+  }
+  access_.text_code_page->DecodeAppend(bytes, out);
   const size_t length = std::max<size_t>(rows_.Width(field_), size);
   if (bytes.size() < length) out.append(length - bytes.size(), u' ');
 }
@@ -204,9 +198,24 @@ int64_t FieldValue::TenThousandths() const {
   const int64_t value = StoredInteger();
   const auto exponent = static_cast<size_t>(4 + access_.scale);
   if (value > kScalable.highest[exponent] || value < kScalable.lowest[exponent]) {
-    throw ConversionError(u"BCD overflow");
+    RaisePastRange(ScaledIntegerText(value, access_.scale), WideNumberFault::kPastInt64,
+                   kCurrencyScale);
   }
   return value * kPowersOfTen[exponent];
+}
+
+int64_t FieldValue::RoundedFloat(uint32_t multiplier, int scale) const {
+  const double value = FloatValue();
+  if (const std::optional<int64_t> rounded = RoundedProduct(value, multiplier)) return *rounded;
+  const WideNumberFault fault = std::isnan(value)   ? WideNumberFault::kNotANumber
+                                : std::isinf(value) ? WideNumberFault::kInfinite
+                                                    : WideNumberFault::kPastInt64;
+  RaisePastRange(FloatText(value), fault, scale);
+}
+
+void FieldValue::RaisePastRange(std::u16string_view value, WideNumberFault fault,
+                                int scale) const {
+  throw ConversionError(UnwritableValueText(query_name_, info_.name, value, fault, scale));
 }
 
 int32_t FieldValue::AsInteger() const {
@@ -222,7 +231,7 @@ int32_t FieldValue::AsInteger() const {
     case FieldType::ftFMTBcd:
       return IsNull() ? 0 : Low32Bits(DivideByPowerOfTenHalfEven(StoredInteger(), -access_.scale));
     case FieldType::ftFloat:
-      return IsNull() ? 0 : Low32Bits(RoundToInt64(FloatValue()));
+      return IsNull() ? 0 : Low32Bits(RoundedFloat(1, 0));
     default:
       RaiseAccessError(u"Integer");
   }
@@ -238,7 +247,7 @@ CurrencyValue FieldValue::AsCurrency() const {
     case FieldType::ftFMTBcd:
       return IsNull() ? 0 : DivideByPowerOfTenHalfEven(StoredInteger(), -access_.scale - 4);
     case FieldType::ftFloat:
-      return IsNull() ? 0 : RoundToInt64(FloatValue() * 10000.0);
+      return IsNull() ? 0 : RoundedFloat(10000, kCurrencyScale);
     default:
       RaiseAccessError(u"Currency");
   }

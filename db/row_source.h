@@ -13,7 +13,16 @@ struct FieldInfo {
   FieldType type = FieldType::ftUnknown;
   int size = 0;
   bool fixed_length = false;
+  /// A text's character set, by Firebird's number: NONE (0), the set of a
+  /// column that declares none, for every other field.
+  int character_set = 0;
 };
+
+/// Whether a field's texts are bytes without a character set of their own
+/// (NONE or OCTETS), which the connection's code page reads.
+inline bool HoldsUndeclaredText(const FieldInfo& field) {
+  return field.character_set == 0 || field.character_set == 1;
+}
 
 /// The open label data query as the export reads it. A NULL value gives the
 /// empty text, 0, or the date-time value 0.

@@ -135,3 +135,15 @@ std::u16string WideNumberFaultText(WideNumberFault fault, int scale) {
   }
   return u"";
 }
+
+std::u16string UnwritableValueText(std::u16string_view query, std::u16string_view field,
+                                   std::u16string_view value, WideNumberFault fault, int scale) {
+  std::u16string text(query);
+  text += u": Field '";
+  text += field;
+  text += u"' holds ";
+  text += value;
+  text += u", ";
+  text += WideNumberFaultText(fault, scale);
+  return text;
+}

@@ -41,3 +41,8 @@ DoubleReading ReadDecFloatAsDouble(std::string_view text);
 /// "which is past the range of a 64-bit integer", for a scale below 0 with
 /// " with N decimal places" after it, and so on.
 std::u16string WideNumberFaultText(WideNumberFault fault, int scale);
+
+/// The text of a value that has no form here: "<query>: Field '<field>' holds
+/// <value>, " and the fault's text.
+std::u16string UnwritableValueText(std::u16string_view query, std::u16string_view field,
+                                   std::u16string_view value, WideNumberFault fault, int scale);

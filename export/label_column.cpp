@@ -27,7 +27,10 @@ EntryKind EntryKindOf(const FieldInfo& field) {
   switch (field.type) {
     case FieldType::ftString:
     case FieldType::ftWideString:
-      return IsRecodedFieldName(field.name) ? EntryKind::kRecodedText : EntryKind::kText;
+      // A text in a declared set is already its characters: recovery would
+      // turn them into question marks.
+      return IsRecodedFieldName(field.name) && HoldsUndeclaredText(field) ? EntryKind::kRecodedText
+                                                                         : EntryKind::kText;
     case FieldType::ftSmallint:
     case FieldType::ftInteger:
       return EntryKind::kInteger;

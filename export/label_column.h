@@ -23,7 +23,8 @@ bool IsRecodedFieldName(std::u16string_view name);
 /// the letters a to z upper-cased.
 bool IsExcludedFieldName(std::u16string_view name);
 
-/// How a field's entry is made: its text (recovered when its name is marked),
+/// How a field's entry is made: its text (recovered when its name is marked
+/// and its column declares no character set),
 /// its integer, number, date or date-time form, or nothing for any other type.
 EntryKind EntryKindOf(const FieldInfo& field);
 

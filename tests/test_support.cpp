@@ -299,11 +299,12 @@ std::string TestServer::Isql(const std::string& script, const std::string& datab
 }
 
 std::string TestServer::CreateDatabase(const std::string& name, const std::string& script,
-                                       int dialect) {
+                                       int dialect, const std::string& character_set) {
   const std::string path = Dir() + "/" + name + "_" + std::to_string(getpid()) + ".fdb";
-  Isql("SET SQL DIALECT " + std::to_string(dialect) + ";\nCREATE DATABASE '" + Host() + ":" +
-       path + "' USER 'SYSDBA' PASSWORD '" + Password() + "' DEFAULT CHARACTER SET NONE;\n" +
-       script);
+  const std::string names = character_set == "NONE" ? "" : "SET NAMES " + character_set + ";\n";
+  Isql(names + "SET SQL DIALECT " + std::to_string(dialect) + ";\nCREATE DATABASE '" + Host() +
+       ":" + path + "' USER 'SYSDBA' PASSWORD '" + Password() + "' DEFAULT CHARACTER SET " +
+       character_set + ";\n" + script);
   return path;
 }
 

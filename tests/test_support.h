@@ -149,9 +149,12 @@ struct TestServer {
   static std::string Isql(const std::string& script, const std::string& database = "");
   /// POSIX only: creates a database of this test process's own, `name` and the
   /// process id in Dir(), in SQL dialect `dialect` with no default character
-  /// set, and runs `script` in it; returns its server-side path.
+  /// set, and runs `script` in it; returns its server-side path. With a
+  /// `character_set` other than NONE, the database's default set is that one
+  /// and the script runs through a connection in it, as a tool of today's
+  /// would make and fill it.
   static std::string CreateDatabase(const std::string& name, const std::string& script,
-                                    int dialect = 3);
+                                    int dialect = 3, const std::string& character_set = "NONE");
 };
 
 /// A label source far longer than any test waits for: the procedure DUZO

@@ -1,6 +1,7 @@
 #include "text/utf.h"
 
 #include <cstdint>
+#include <cstring>
 
 namespace {
 
@@ -125,4 +126,91 @@ std::string ToUtf8KeepingBytes(std::u16string_view text) {
 
 std::u16string FromUtf8KeepingBytes(std::string_view text) {
   return Decode(text, [](unsigned char b) { return kByteEscape + b; });
+}
+
+namespace {
+
+// The code point of the sequence at `at` (`length` bytes of it left) and in
+// `taken` its length; kReplacement and 1 for a malformed byte. A surrogate
+// comes back as itself: UNICODE_FSS keeps each half of a pair apart.
+uint32_t NextCodePoint(const unsigned char* at, size_t length, size_t& taken) {
+  const unsigned char b = at[0];
+  uint32_t c = 0;
+  size_t len = 0;
+  uint32_t min = 0;
+  if ((b & 0xE0) == 0xC0) {
+    len = 2, c = b & 0x1Fu, min = 0x80;
+  } else if ((b & 0xF0) == 0xE0) {
+    len = 3, c = b & 0x0Fu, min = 0x800;
+  } else if ((b & 0xF8) == 0xF0) {
+    len = 4, c = b & 0x07u, min = 0x10000;
+  }
+  taken = 1;
+  if (len == 0 || len > length) return kReplacement;
+  for (size_t k = 1; k < len; ++k) {
+    if ((at[k] & 0xC0) != 0x80) return kReplacement;
+    c = (c << 6) | (at[k] & 0x3Fu);
+  }
+  if (c < min || c > 0x10FFFF) return kReplacement;
+  taken = len;
+  return c;
+}
+
+bool IsHighSurrogate(uint32_t c) { return c >= 0xD800 && c <= 0xDBFF; }
+bool IsLowSurrogate(uint32_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
+
+}  // namespace
+
+size_t AppendUtf8Characters(std::string_view bytes, size_t characters, std::u16string& out) {
+  // No more units than bytes: a four-byte sequence gives two, every shorter one a unit.
+  const size_t start = out.size();
+  out.resize(start + bytes.size());
+  char16_t* dest = out.data() + start;
+  const auto* at = reinterpret_cast<const unsigned char*>(bytes.data());
+  const unsigned char* const end = at + bytes.size();
+  size_t count = 0;
+  while (at < end && count < characters) {
+    // Runs of ASCII, eight bytes at a time, as long as that many characters are still due.
+    while (end - at >= 8 && characters - count >= 8) {
+      uint64_t word;
+      std::memcpy(&word, at, sizeof word);
+      if ((word & 0x8080'8080'8080'8080) != 0) break;
+      for (int k = 0; k < 8; ++k) dest[k] = at[k];
+      dest += 8, at += 8, count += 8;
+    }
+    if (at == end || count == characters) break;
+    if (*at < 0x80) {
+      *dest++ = *at++;
+      ++count;
+      continue;
+    }
+    size_t taken = 0;
+    uint32_t c = NextCodePoint(at, static_cast<size_t>(end - at), taken);
+    at += taken;
+    if (IsHighSurrogate(c)) {
+      size_t next_taken = 0;
+      const uint32_t low =
+          at < end ? NextCodePoint(at, static_cast<size_t>(end - at), next_taken) : 0;
+      if (IsLowSurrogate(low)) {
+        at += next_taken;
+        *dest++ = static_cast<char16_t>(c);
+        *dest++ = static_cast<char16_t>(low);
+        ++count;
+        continue;
+      }
+      c = kReplacement;
+    } else if (IsLowSurrogate(c)) {
+      c = kReplacement;
+    }
+    if (c >= 0x10000) {
+      c -= 0x10000;
+      *dest++ = static_cast<char16_t>(0xD800 + (c >> 10));
+      *dest++ = static_cast<char16_t>(0xDC00 + (c & 0x3FF));
+    } else {
+      *dest++ = static_cast<char16_t>(c);
+    }
+    ++count;
+  }
+  out.resize(static_cast<size_t>(dest - out.data()));
+  return count;
 }

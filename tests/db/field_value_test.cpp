@@ -37,8 +37,8 @@ TEST_F(QueryTest, ValuesOfEveryType) {
   EXPECT_EQ(q().AsDateTime(F(u"V_DATE")), 45351.0);
   EXPECT_EQ(q().AsString(F(u"V_BOOLEAN")), u"True");
   EXPECT_EQ(q().AsString(F(u"V_FSS")), u"ab");
-  // CHAR(4) in UNICODE_FSS: the server sends 12 bytes, every one a character.
-  EXPECT_EQ(q().AsString(F(u"V_FSS_CHAR")), u"cd          ");
+  // CHAR(4) in UNICODE_FSS: four characters, of the 12 bytes the server sends.
+  EXPECT_EQ(q().AsString(F(u"V_FSS_CHAR")), u"cd  ");
   EXPECT_EQ(q().AsString(F(u"V_UTF8")), u"ef");
 
   EXPECT_EQ(MessageOf([&] { q().AsInteger(F(u"V_DATE")); }),
@@ -116,17 +116,20 @@ TEST_F(QueryTest, RoundingTiesToEven) {
 }
 
 // A scaled integer becomes ten-thousandths up to the ends of int64_t, and
-// beyond them fails as "BCD overflow".
+// beyond them fails naming the field and its value.
 TEST_F(QueryTest, CurrencyFormUpToTheEndsOfItsRange) {
   Open(u"SCALE_LIMITS");
-  const std::u16string kOverflow = u"BCD overflow";
+  const auto past = [](const char16_t* field, const char16_t* value) {
+    return u"IBQuery1: Field '" + std::u16string(field) + u"' holds " + value +
+           u", which is past the range of a 64-bit integer with 4 decimal places";
+  };
   const struct {
     std::u16string i, n1, n4;  // the ten-thousandths, or the error text
   } rows[] = {
       {u"9223372036854770000", u"9223372036854775000", u"9223372036854775807"},
       {u"-9223372036854770000", u"-9223372036854775000", u"-9223372036854775808"},
-      {kOverflow, kOverflow, u"0"},
-      {kOverflow, kOverflow, u"0"},
+      {past(u"I", u"922337203685478"), past(u"N1", u"922337203685477.6"), u"0"},
+      {past(u"I", u"-922337203685478"), past(u"N1", u"-922337203685477.6"), u"0"},
   };
   const auto currency = [&](const char16_t* name) {
     try {
@@ -187,11 +190,10 @@ TEST_F(QueryTest, TextsDecodeByteForByteInTheConnectionsCodePage) {
 }
 
 
-// In a multi-byte character set a column's size counts characters and its
-// width bytes: a VARCHAR is cut to its size, a CHAR keeps every byte of its
-// width, blank-filled by the server. Each byte is one Windows-1252 character
-// here: C3 A9 is "Ã©", 82 A0 is "‚" and a no-break space.
-TEST_F(QueryTest, CharKeepsItsWholeWidthWhereVarcharIsCutToItsSize) {
+// A column in a multi-byte character set is read in that set, whatever the
+// connection's code page: its size counts characters, a CHAR is filled with
+// blanks to it. SJIS_0208 is converted by the server.
+TEST_F(QueryTest, AMultiByteSetsTextIsItsCharactersBlankFilledToItsSize) {
   DatabaseMembers western(CodePage::ForNumber(1252));
   western.ConnectAsSysdba(Dialect3());
   Query& query = western.label_query;
@@ -201,10 +203,10 @@ TEST_F(QueryTest, CharKeepsItsWholeWidthWhereVarcharIsCutToItsSize) {
     int size;
     std::u16string first_row, second_row;
   } cases[] = {
-      {u"FSS_CHAR", 2, u"\u00C3\u00A9\u00C3\u00A9  ", u"\u00C3\u00A9    "},
-      {u"FSS_VARCHAR", 2, u"\u00C3\u00A9", u"\u00C3\u00A9"},
-      {u"SJIS_CHAR", 2, u"\u201A\u00A0  ", u"\u201A\u00A0\u201A\u00A0"},
-      {u"SJIS_VARCHAR", 2, u"\u201A\u00A0", u"\u201A\u00A0"},
+      {u"FSS_CHAR", 2, u"\u00E9\u00E9", u"\u00E9 "},
+      {u"FSS_VARCHAR", 2, u"\u00E9\u00E9", u"\u00E9"},
+      {u"SJIS_CHAR", 2, u"\u3042 ", u"\u3042\u3042"},
+      {u"SJIS_VARCHAR", 2, u"\u3042\u3042", u"\u3042"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(::testing::PrintToString(std::u16string(c.field)));

@@ -171,7 +171,9 @@ TEST_F(Firebird4Types, ValuesAndNulls) {
   EXPECT_EQ(q().AsString(F(u"N38_0")), u"-9223372036854775808");
   EXPECT_EQ(q().AsInteger(F(u"I128")), 42);
   EXPECT_EQ(q().AsString(F(u"N38_2")), u"-92233720368547758.08");
-  EXPECT_EQ(MessageOf([&] { q().AsCurrency(F(u"N38_2")); }), u"BCD overflow")
+  EXPECT_EQ(MessageOf([&] { q().AsCurrency(F(u"N38_2")); }),
+            u"IBQuery1: Field 'N38_2' holds -92233720368547758.08, which is past the range of a "
+            u"64-bit integer with 4 decimal places")
       << "as for a NUMERIC(18,2) of that value";
   EXPECT_EQ(q().AsCurrency(F(u"N25_4")), 12345678);
   EXPECT_EQ(q().AsCurrency(F(u"D38_3")), 10050);

@@ -50,8 +50,8 @@ TEST_F(QueryTest, FieldListOfEveryTypeInDialect3) {
       // UNICODE_FSS: 3 bytes per character.
       {u"V_FSS", FieldType::ftWideString, 10, false},
       {u"V_FSS_CHAR", FieldType::ftWideString, 4, true},
-      // Firebird's UTF8 (set 4) counts one byte per character in the mapping.
-      {u"V_UTF8", FieldType::ftWideString, 40, false},
+      // UTF8: 4 bytes for its longest character.
+      {u"V_UTF8", FieldType::ftWideString, 10, false},
       // V_ARRAY maps to no field.
   };
   ASSERT_EQ(q().FieldCount(), static_cast<int>(std::size(expected)));

@@ -70,3 +70,22 @@ TEST(LabelColumns, EveryFieldButIloscMadeAsTheFirstFieldOfItsName) {
 }
 
 }  // namespace
+
+// Only a text without a character set of its own is recovered: a declared
+// set's text is already its characters.
+TEST(LabelColumns, AMarkedTextIsRecoveredOnlyWithoutADeclaredCharacterSet) {
+  const struct {
+    int character_set;
+    EntryKind kind;
+  } cases[] = {{0, EntryKind::kRecodedText},  // NONE
+               {1, EntryKind::kRecodedText},  // OCTETS
+               {4, EntryKind::kText},         // UTF8
+               {52, EntryKind::kText},        // WIN1251
+               {3, EntryKind::kText}};        // UNICODE_FSS
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.character_set);
+    FieldInfo field = F(u"NAZWA_ROS", FieldType::ftWideString);
+    field.character_set = c.character_set;
+    EXPECT_EQ(EntryKindOf(field), c.kind);
+  }
+}

@@ -48,3 +48,34 @@ TEST(Utf, KeepingBytesRoundTripsEveryByteString) {
 }
 
 }  // namespace
+
+TEST(Utf, AppendUtf8CharactersCountsCharactersAndNeverSplitsOne) {
+  const std::string fss_emoji = "\xed\xa0\xbd\xed\xb8\x80";  // U+1F600 as UNICODE_FSS keeps it
+  const struct {
+    std::string bytes;
+    size_t characters;
+    std::u16string text;
+    size_t count;
+  } cases[] = {
+      {"\xc5\xbb\xc3\xb3\xc5\x82ta \xc5\x82\xc3\xb3" "d\xc5\xba", 40, u"\u017b\u00f3\u0142ta \u0142\u00f3d\u017a", 10},
+      {"\xc5\xbb\xc3\xb3\xc5\x82ta \xc5\x82\xc3\xb3" "d\xc5\xba", 3, u"\u017b\u00f3\u0142", 3},
+      {"abcdefghijklmnopqrstuvwxyz", 11, u"abcdefghijk", 11},  // past the ASCII runs' eight
+      {"abcdefghij\xd0\x96klmnop", 12, u"abcdefghij\u0416k", 12},
+      {"a\xf0\x9f\x98\x80" "b", 2, u"a\U0001F600", 2},  // a pair is one character
+      {"a\xf0\x9f\x98\x80" "b", 1, u"a", 1},
+      {"a" + fss_emoji + "b", 3, u"a\U0001F600b", 3},
+      {"a" + fss_emoji, 1, u"a", 1},
+      {"\xed\xa0\xbd" "b", 5, u"\ufffd" "b", 2},  // a half without its partner
+      {"\xed\xb8\x80", 5, u"\ufffd", 1},
+      {"a\xff\xc3", 5, u"a\ufffd\ufffd", 3},  // malformed, and cut short
+      {std::string("a\0b", 3), 5, std::u16string(u"a\0b", 3), 3},
+      {"", 5, u"", 0},
+      {"abc", 0, u"", 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.bytes);
+    std::u16string out = u">";
+    EXPECT_EQ(AppendUtf8Characters(c.bytes, c.characters, out), c.count);
+    EXPECT_EQ(out, u">" + c.text);
+  }
+}
