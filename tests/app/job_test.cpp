@@ -61,6 +61,29 @@ const char kLabelRelation[] =
     "  NAZWA_ROS = 'z'; ILE_ETYK = 'x'; SUSPEND;\n"
     "END^\n"
     "SET TERM ; ^\n"
+    // Amounts whose double lies just off a half ten-thousandth, and the ends
+    // of the range; then one per package number past it. Each double made by
+    // one exact IEEE operation: the server's reading of a decimal literal can
+    // miss the nearest double.
+    "CREATE TABLE KWOTY (ILE_ETYK INTEGER, WAGA DOUBLE PRECISION);\n"
+    "INSERT INTO KWOTY VALUES (1, 12345E0 / 100000E0);\n"
+    "INSERT INTO KWOTY VALUES (1, 5E0 / 100000E0);\n"
+    "INSERT INTO KWOTY VALUES (1, -5E0 / 100000E0);\n"
+    "INSERT INTO KWOTY VALUES (1, 12345675E0 / 100000E0);\n"
+    "INSERT INTO KWOTY VALUES (1, 3E0 / 32E0);\n"
+    "INSERT INTO KWOTY VALUES (1, 922337203685477E0 + 0.5E0);\n"
+    "INSERT INTO KWOTY VALUES (1, -922337203685477E0 - 0.5E0);\n"
+    "SET TERM ^ ;\n"
+    "CREATE PROCEDURE ZA_DUZE_P_DANE (NR_PACZKI INTEGER, TRYB INTEGER)\n"
+    "RETURNS (ILE_ETYK DOUBLE PRECISION, WAGA DOUBLE PRECISION, CENA NUMERIC(18,1)) AS\n"
+    "BEGIN ILE_ETYK = 1;\n"
+    "  IF (NR_PACZKI = 1) THEN WAGA = -922337203685477E0 - 0.625E0;\n"
+    "  IF (NR_PACZKI = 2) THEN WAGA = 922337203685477E0 + 0.625E0;\n"
+    "  IF (NR_PACZKI = 3) THEN WAGA = 1E300;\n"
+    "  IF (NR_PACZKI = 4) THEN ILE_ETYK = 1E19;\n"
+    "  IF (NR_PACZKI = 5) THEN CENA = 922337203685477.6;\n"
+    "  SUSPEND; END^\n"
+    "SET TERM ; ^\n"
     "CREATE TABLE BEZ_ETYK (NAZWA VARCHAR(10), NAZWA_ROS VARCHAR(10));\n"
     "INSERT INTO BEZ_ETYK VALUES ('a', 'b');\n"
     "SET TERM ^ ;\n"
@@ -160,6 +183,38 @@ TEST_F(JobTest, EmptyResultProcedureFormAndDialectOneDates) {
     EXPECT_EQ(result.exit_status, 0) << result.err;
     EXPECT_EQ(ReadFileBytes(Output()),
               LabelFile(u"D;ILE_ETYK\r\n15.03.2024 08:05:09;1\r\n16.03.2024;1\r\n"));
+  }
+}
+
+// A floating amount is its exact value rounded once to ten-thousandths, half
+// to even (written, as every number, in at most 15 significant digits); one
+// past the 64 bits of that count ends the job naming it.
+TEST_F(JobTest, AmountsAreRoundedFromTheirExactValueAndOnePastTheRangeEndsTheJob) {
+  {
+    const ProcessResult result = Run(Args("KWOTY"));
+    EXPECT_EQ(result.exit_status, 0) << result.err;
+    EXPECT_EQ(ReadFileBytes(Output()),
+              LabelFile(u"ILE_ETYK;WAGA\r\n1;0.1235\r\n1;0.0001\r\n1;-0.0001\r\n1;123.4567\r\n"
+                        u"1;0.0938\r\n1;922337203685478\r\n1;-922337203685478\r\n"));
+  }
+  const std::string kCurrencyRange = ", which is past the range of a 64-bit integer with 4 decimal places";
+  const struct {
+    std::string package;
+    std::string message;
+  } cases[] = {
+      {"1", "IBQuery1: Field 'WAGA' holds -922337203685477.6" + kCurrencyRange},
+      {"2", "IBQuery1: Field 'WAGA' holds 922337203685477.6" + kCurrencyRange},
+      {"3", "IBQuery1: Field 'WAGA' holds 1e+300" + kCurrencyRange},
+      {"4", "IBQuery1: Field 'ILE_ETYK' holds 1e+19, which is past the range of a 64-bit integer"},
+      {"5", "IBQuery1: Field 'CENA' holds 922337203685477.6" + kCurrencyRange},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.package);
+    WriteFileBytes(Output(), "old");
+    const ProcessResult result = Run(Args("ZA_DUZE_P_DANE", c.package));
+    EXPECT_EQ(result.exit_status, 2);
+    EXPECT_EQ(result.err, "etykiety: error: " + c.message + ".\n");
+    EXPECT_EQ(ReadFileBytes(Output()), "") << "no partly written label file stays behind";
   }
 }
 
