@@ -7,7 +7,11 @@
 // - ToUtf8 gives well-formed UTF-8, at most three bytes per unit, and FromUtf8
 //   gives back the units with each lone surrogate replaced by U+FFFD;
 // - the byte-keeping pair gives any bytes back exactly, and reads well-formed
-//   UTF-8 as FromUtf8 does.
+//   UTF-8 as FromUtf8 does;
+// - AppendUtf8Characters, its limit the input's first byte, gives well-formed
+//   UTF-16, at most one unit per byte, as many characters as it says and no
+//   more than the limit; on well-formed UTF-8 the first characters of what
+//   FromUtf8 gives.
 #include <string>
 
 #include "fuzz/fuzz_input.h"
@@ -56,6 +60,24 @@ std::u16string WithoutLoneSurrogates(const std::u16string& text) {
   return out;
 }
 
+// The characters of well-formed UTF-16: a pair counts once.
+size_t Characters(const std::u16string& text) {
+  size_t count = 0;
+  for (size_t i = 0; i < text.size(); ++i, ++count) {
+    if (IsHigh(text[i]) && i + 1 < text.size() && IsLow(text[i + 1])) ++i;
+  }
+  return count;
+}
+
+// The first `characters` characters of well-formed UTF-16.
+std::u16string FirstCharacters(const std::u16string& text, size_t characters) {
+  size_t i = 0;
+  for (size_t count = 0; i < text.size() && count < characters; ++count) {
+    i += IsHigh(text[i]) && i + 1 < text.size() && IsLow(text[i + 1]) ? 2 : 1;
+  }
+  return text.substr(0, i);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -72,6 +94,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::u16string kept = FromUtf8KeepingBytes(bytes);
   FUZZ_CHECK(ToUtf8KeepingBytes(kept) == bytes);
   if (WellFormedUtf8(bytes)) FUZZ_CHECK(kept == decoded);
+
+  if (size > 0) {
+    const size_t limit = data[0];
+    const std::string rest = bytes.substr(1);
+    std::u16string appended = u"x";
+    const size_t count = AppendUtf8Characters(rest, limit, appended);
+    appended.erase(0, 1);
+    FUZZ_CHECK(appended.size() <= rest.size());
+    FUZZ_CHECK(WithoutLoneSurrogates(appended) == appended);
+    FUZZ_CHECK(count == Characters(appended));
+    FUZZ_CHECK(count <= limit);
+    if (WellFormedUtf8(rest)) FUZZ_CHECK(appended == FirstCharacters(FromUtf8(rest), limit));
+  }
 
   const std::u16string units = BytesAsUtf16Le(data, size);
   const std::string encoded = ToUtf8(units);

@@ -4,10 +4,9 @@
 #include <mutex>
 
 #include "text/code_page.h"
-#include "text/firebird_character_set_tables.h"
 
 const FirebirdCharacterSet* FindFirebirdCharacterSet(int number) {
-  for (const FirebirdCharacterSet& set : kFirebirdCharacterSets) {
+  for (const FirebirdCharacterSet& set : FirebirdCharacterSets()) {
     if (set.number == number) return &set;
   }
   return nullptr;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <span>
 #include <string_view>
 
 class CodePage;
@@ -15,6 +16,10 @@ struct FirebirdCharacterSet {
   /// converts it; nullptr for NONE, OCTETS and the multi-byte sets.
   const std::array<char16_t, 256>* characters;
 };
+
+/// Every set the server lists, in the order of their numbers
+/// (firebird_character_set_tables.cpp, generated).
+std::span<const FirebirdCharacterSet> FirebirdCharacterSets();
 
 /// The set of this number, or nullptr for a number Firebird does not have.
 const FirebirdCharacterSet* FindFirebirdCharacterSet(int number);

@@ -11,7 +11,6 @@
 
 #include "text/code_page.h"
 #include "text/firebird_character_set.h"
-#include "text/firebird_character_set_tables.h"
 #include "text/utf.h"
 #include "tests/app/program_under_test.h"
 #include "tests/test_support.h"
@@ -116,7 +115,7 @@ TEST_F(CharacterSetJobTest, TextsAreReadInTheSetTheirColumnDeclares) {
 // it and as the server itself converts it for a UTF8 connection.
 TEST_F(CharacterSetJobTest, EverySingleByteSetReadsAsTheServerConvertsIt) {
   std::vector<std::u16string> sets;
-  for (const FirebirdCharacterSet& set : kFirebirdCharacterSets) {
+  for (const FirebirdCharacterSet& set : FirebirdCharacterSets()) {
     if (set.characters != nullptr) sets.emplace_back(set.name);
   }
   ASSERT_GE(sets.size(), 40u);
