@@ -5,9 +5,7 @@
 #include "app/exit_status.h"
 #include "app/job_arguments.h"
 #include "db/client_library.h"
-#include "db/database.h"
-#include "db/query.h"
-#include "db/transaction.h"
+#include "db/label_cursor.h"
 #include "export/line_buffer.h"
 #include "platform/format_settings.h"
 #include "text/code_page.h"
@@ -15,17 +13,13 @@
 
 /// The label job: attaches to the database, opens the label query, exports
 /// and saves the label data file, detaches and closes the main window. Owns
-/// the client library, the connection, its two transactions, the label query
-/// and the label file's lines: all are created with the job and destroyed
-/// with it; the connection owns its transactions and ends (query closed,
-/// transactions committed, detached) before the client library. Creating it loads
-/// the client library, reads the ANSI code page and the format settings, and
-/// throws Failure when one cannot be had. `ui` must outlive it.
+/// the client library and the label file's lines; the connection, its two
+/// transactions and the label query live for one run of the job. Creating it
+/// loads the client library, reads the ANSI code page and the format
+/// settings, and throws Failure when one cannot be had. `ui` must outlive it.
 class LabelJob {
  public:
   LabelJob(UserInterface& ui, std::u16string application_title);
-  /// Closes the query, commits every open transaction and detaches.
-  ~LabelJob();
   LabelJob(const LabelJob&) = delete;
   LabelJob& operator=(const LabelJob&) = delete;
 
@@ -38,19 +32,13 @@ class LabelJob {
   // Throws the failure of any step; returns false when the attach was refused
   // (and the refusal shown).
   bool Attempt(const JobArguments& arguments);
-  // The finishing step: export, save, detach, close the main window.
-  void ExportAndSave(const JobArguments& job);
+  // The export and the save, from the open label query.
+  void ExportAndSave(RowSource& rows, const JobArguments& job);
 
   UserInterface& ui_;
   const std::u16string application_title_;
   const CodePage& ansi_;
   const FormatSettings settings_;
   ClientLibrary client_library_;
-  // The connection owns its transactions, the read transaction its query;
-  // the connection ends before the client library.
-  Database connection_;
-  Transaction& connection_transaction_;  // the connection's own, which runs no statement
-  Transaction& read_transaction_;        // the label query's
-  Query& label_query_;
   LineBuffer label_lines_;
 };

@@ -62,7 +62,7 @@ void PrintFailureLine(const std::u16string& title) {
 int RunProcess(int argc, char** argv) {
   SettleStandardStreams();
   if (argc == 2 && std::strcmp(argv[1], "--help") == 0) {
-    std::printf(kUsage, DefaultClientLibraryName());
+    std::printf(kUsage, ClientLibrary::DefaultName());
     return kExitJobCompleted;
   }
   if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {

@@ -2,15 +2,43 @@
 
 #include <bit>
 
-#include "db/client_functions.h"
 #include "db/database_error.h"
-#include "text/failure.h"
+#include "db/private/client_api.h"
 #include "platform/settings.h"
+#include "text/failure.h"
 #include "text/utf.h"
+
+namespace {
+
+#if defined(_WIN32)
+constexpr char kDefaultName[] = "gds32.dll";
+
+// On 32-bit Windows the client's entry points are __stdcall (ibase.h's
+// ISC_EXPORT): a pointer of another calling convention would call them with
+// the stack left wrong. On 64-bit Windows there is one convention only.
+template <typename F>
+struct IsStdcall : std::false_type {};
+template <typename R, typename... A>
+struct IsStdcall<R(__stdcall*)(A...)> : std::true_type {};
+
+static_assert(sizeof(void*) == 8 || !IsStdcall<void (*)()>::value,
+              "the check tells __stdcall from __cdecl");
+#define ETYKIETY_CHECK_STDCALL(entry)                               \
+  static_assert(IsStdcall<decltype(ClientFunctions::entry)>::value, \
+                #entry " is not bound as __stdcall");
+ETYKIETY_CLIENT_FUNCTIONS(ETYKIETY_CHECK_STDCALL)
+#undef ETYKIETY_CHECK_STDCALL
+#else
+constexpr char kDefaultName[] = "libfbclient.so.2";
+#endif
+
+}  // namespace
+
+const char* ClientLibrary::DefaultName() { return kDefaultName; }
 
 std::string ClientLibrary::ConfiguredName() {
   if (auto setting = ReadSetting("ETYKIETY_CLIENT_LIBRARY")) return *setting;
-  return DefaultClientLibraryName();
+  return kDefaultName;
 }
 
 ClientLibrary::ClientLibrary(const std::string& name) {

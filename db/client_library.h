@@ -2,10 +2,16 @@
 
 #include <memory>
 #include <string>
+#include <type_traits>
 
 #include "platform/dynamic_library.h"
 
-/// The bound entry points; defined in db/client_functions.h, which only the
+/// A handle of the client library (attachment, transaction, statement): an
+/// unsigned 32-bit number on 64-bit systems, a pointer on 32-bit ones, as the
+/// client API declares it. 0 means none.
+using ClientHandle = std::conditional_t<sizeof(void*) == 8, unsigned int, void*>;
+
+/// The bound entry points; defined in db/private/client_api.h, which only the
 /// data layer's sources include.
 struct ClientFunctions;
 
@@ -17,6 +23,8 @@ class ClientLibrary {
   /// The name to load: the setting ETYKIETY_CLIENT_LIBRARY (a name or a path),
   /// else the platform's default (libfbclient.so.2; gds32.dll on Windows).
   static std::string ConfiguredName();
+  /// The client library's usual name on this platform.
+  static const char* DefaultName();
 
   /// Loads the library and binds its entry points. Throws ClientError
   /// "InterBase library <name> not found in the path. Please install InterBase
@@ -34,6 +42,3 @@ class ClientLibrary {
   std::unique_ptr<DynamicLibrary> library_;
   std::unique_ptr<ClientFunctions> functions_;
 };
-
-/// The client library's usual name on this platform.
-const char* DefaultClientLibraryName();

@@ -6,12 +6,11 @@
 #include <ctime>
 
 #include "db/civil_calendar.h"
-#include "db/client_functions.h"
+#include "db/private/client_api.h"
 #include "db/database_error.h"
 #include "db/exact_rounding.h"
-#include "db/integer_text.h"
 #include "db/number_text.h"
-#include "db/unaligned_load.h"
+#include "db/private/unaligned_load.h"
 #include "db/wide_number_text.h"
 #include "text/code_page.h"
 #include "text/utf.h"
@@ -38,29 +37,24 @@ int64_t DivideHalfEven(int64_t value, int64_t divisor) {
   return quotient;
 }
 
-// 10^0 to 10^18: every power a scale of the 64-bit integer storage needs.
-constexpr auto kPowersOfTen = [] {
-  std::array<int64_t, 19> powers{};
-  powers[0] = 1;
-  for (size_t i = 1; i < powers.size(); ++i) powers[i] = powers[i - 1] * 10;
-  return powers;
-}();
+// 10^0 to 10^18 are the powers a signed 64-bit integer holds.
+constexpr int kInt64Powers = 19;
 
-int64_t PowerOfTen(int exponent) { return kPowersOfTen[static_cast<size_t>(exponent)]; }
+int64_t PowerOfTen(int exponent) {
+  return static_cast<int64_t>(kPowersOfTen[static_cast<size_t>(exponent)]);
+}
 
 // value / 10^exponent rounded half to even, for any exponent from 0 on: a
 // Firebird 4 numeric of 38 digits has scales down to -38, past every power of
 // ten a 64-bit integer holds.
 int64_t DivideByPowerOfTenHalfEven(int64_t value, int exponent) {
-  if (exponent < static_cast<int>(kPowersOfTen.size())) {
-    return DivideHalfEven(value, PowerOfTen(exponent));
-  }
+  if (exponent < kInt64Powers) return DivideHalfEven(value, PowerOfTen(exponent));
   // Every 64-bit value lies below 10^19, so the quotient is 0, or 1 away from
   // it past half of 10^19 (which no 64-bit value reaches from 10^20 on).
   const uint64_t magnitude =
       value < 0 ? 0 - static_cast<uint64_t>(value) : static_cast<uint64_t>(value);
   constexpr uint64_t kHalfOf10To19 = 5'000'000'000'000'000'000ULL;
-  if (exponent == static_cast<int>(kPowersOfTen.size()) && magnitude > kHalfOf10To19) {
+  if (exponent == kInt64Powers && magnitude > kHalfOf10To19) {
     return value < 0 ? -1 : 1;
   }
   return 0;
@@ -70,14 +64,14 @@ int64_t DivideByPowerOfTenHalfEven(int64_t value, int exponent) {
 // highest[e]: the quotients worked out once, where two divisions at run time
 // cost more than the rest of a value's conversion.
 struct ScalableRange {
-  std::array<int64_t, kPowersOfTen.size()> lowest{};
-  std::array<int64_t, kPowersOfTen.size()> highest{};
+  std::array<int64_t, kInt64Powers> lowest{};
+  std::array<int64_t, kInt64Powers> highest{};
 };
 constexpr ScalableRange kScalable = [] {
   ScalableRange range;
-  for (size_t i = 0; i < kPowersOfTen.size(); ++i) {
-    range.lowest[i] = INT64_MIN / kPowersOfTen[i];
-    range.highest[i] = INT64_MAX / kPowersOfTen[i];
+  for (size_t i = 0; i < kInt64Powers; ++i) {
+    range.lowest[i] = INT64_MIN / static_cast<int64_t>(kPowersOfTen[i]);
+    range.highest[i] = INT64_MAX / static_cast<int64_t>(kPowersOfTen[i]);
   }
   return range;
 }();
@@ -90,7 +84,7 @@ int32_t Low32Bits(int64_t value) { return static_cast<int32_t>(static_cast<uint3
 }  // namespace
 
 int64_t FieldValue::StoredInteger() const {
-  const std::byte* at = rows_.Fixed(row_, field_);
+  const std::byte* at = fetched_.data;
   switch (access_.sql_type) {
     case SQL_SHORT:
       return Load<int16_t>(at);
@@ -102,7 +96,7 @@ int64_t FieldValue::StoredInteger() const {
 }
 
 double FieldValue::FloatValue() const {
-  const std::byte* at = rows_.Fixed(row_, field_);
+  const std::byte* at = fetched_.data;
   switch (access_.sql_type) {
     case SQL_FLOAT:
       return Load<float>(at);
@@ -114,7 +108,7 @@ double FieldValue::FloatValue() const {
 }
 
 DateTimeValue FieldValue::DateTimeOf() const {
-  const std::byte* at = rows_.Fixed(row_, field_);
+  const std::byte* at = fetched_.data;
   std::tm parts{};
   switch (access_.sql_type) {
     case SQL_TYPE_DATE: {
@@ -139,34 +133,26 @@ void FieldValue::RaiseAccessError(std::u16string_view type) const {
   throw ClientError(u"Cannot access field '" + info_.name + u"' as type " + std::u16string(type));
 }
 
-void FieldValue::AppendText(std::u16string& out) const {
-  if (IsNull()) return;
-  const std::string_view bytes = rows_.Text(row_, field_);
-  const auto size = static_cast<size_t>(info_.size);
+TextValue FieldValue::Text() const {
+  if (info_.type != FieldType::ftWideString) RaiseAccessError(u"String");
+  if (IsNull()) return {};
+  std::string_view bytes(reinterpret_cast<const char*>(fetched_.data), fetched_.length);
   if (access_.text_code_page == nullptr) {
     // UTF-8: a CHAR arrives filled with blanks to its length in bytes, past
-    // its size in characters; stored without them, it is filled again here.
-    const size_t characters = AppendUtf8Characters(bytes, size, out);
-    if (info_.fixed_length && characters < size) out.append(size - characters, u' ');
-    return;
+    // its size in characters, which the reading fills again.
+    if (info_.fixed_length) bytes = bytes.substr(0, bytes.find_last_not_of(' ') + 1);
+  } else if (!info_.fixed_length) {
+    // One byte a character: a VARCHAR at most its size.
+    bytes = bytes.substr(0, static_cast<size_t>(info_.size));
   }
-  // One byte is one character. A VARCHAR is cut to its size; a CHAR keeps
-  // every byte the server sent, its whole width of them (blank-filled, and
-  // stored without the blanks).
-  if (!info_.fixed_length) {
-    access_.text_code_page->DecodeAppend(bytes.substr(0, size), out);
-    return;
-  }
-  access_.text_code_page->DecodeAppend(bytes, out);
-  const size_t length = std::max<size_t>(rows_.Width(field_), size);
-  if (bytes.size() < length) out.append(length - bytes.size(), u' ');
+  return TextValue{bytes, access_.text_code_page, false};
 }
 
 std::u16string FieldValue::AsString() const {
   std::u16string text;
   switch (info_.type) {
     case FieldType::ftWideString:
-      AppendText(text);
+      AppendText(info_, Text(), text);
       return text;
     case FieldType::ftSmallint:
     case FieldType::ftInteger:
@@ -179,17 +165,9 @@ std::u16string FieldValue::AsString() const {
       return IsNull() ? text : FloatText(FloatValue());
     case FieldType::ftBoolean:
       if (IsNull()) return text;
-      return *rows_.Fixed(row_, field_) != std::byte{0} ? u"True" : u"False";
+      return *fetched_.data != std::byte{0} ? u"True" : u"False";
     default:
       RaiseAccessError(u"String");
-  }
-}
-
-void FieldValue::AppendString(std::u16string& out) const {
-  if (info_.type == FieldType::ftWideString) {
-    AppendText(out);
-  } else {
-    out += AsString();
   }
 }
 
@@ -201,7 +179,7 @@ int64_t FieldValue::TenThousandths() const {
     RaisePastRange(ScaledIntegerText(value, access_.scale), WideNumberFault::kPastInt64,
                    kCurrencyScale);
   }
-  return value * kPowersOfTen[exponent];
+  return value * static_cast<int64_t>(kPowersOfTen[exponent]);
 }
 
 int64_t FieldValue::RoundedFloat(uint32_t multiplier, int scale) const {

@@ -7,11 +7,19 @@
 
 #include "db/date_time_value.h"
 #include "db/row_source.h"
-#include "db/row_store.h"
 #include "db/wide_number_text.h"
 
 class CodePage;
 struct ClientFunctions;
+
+/// One fetched value as the fetch buffer holds it: NULL, or where its bytes
+/// lie and, for a text, how many there are (a VARCHAR's actual length, a
+/// CHAR's whole width).
+struct FetchedValue {
+  const std::byte* data = nullptr;
+  uint32_t length = 0;
+  bool null = true;
+};
 
 /// How a field's stored bytes are read: the server's column type (without its
 /// NULL flag), its decimal scale and, for a text, the code page of its bytes
@@ -22,31 +30,25 @@ struct FieldAccess {
   const CodePage* text_code_page = nullptr;
 };
 
-/// One field of a stored row, and its conversions into the forms a row source
-/// gives: text, 32-bit integer, currency (ten-thousandths) and date-time. A
-/// NULL value gives the empty text, 0 or the date-time 0. A view: it must not
-/// outlive the row store, the field's description or the client library
-/// (which decodes the server's dates).
+/// One field of the current row, read where the fetch left it, and its
+/// conversions into the forms a row source gives: text, 32-bit integer,
+/// currency (ten-thousandths) and date-time. A NULL value gives the empty
+/// text, 0 or the date-time 0. A view: it must not outlive the fetch buffer's
+/// row, the field's description or the client library (which decodes the
+/// server's dates).
 class FieldValue {
  public:
-  /// `row` is the row store's block of the row, or nullptr when there is none;
   /// `query_name` begins the text of a value that has no form here.
-  FieldValue(std::u16string_view query_name, const FieldInfo& info, FieldAccess access,
-             const RowStore& rows, const std::byte* row, int field, const ClientFunctions& api)
-      : query_name_(query_name),
-        info_(info),
-        access_(access),
-        rows_(rows),
-        row_(row),
-        field_(field),
-        api_(api) {}
+  FieldValue(std::u16string_view query_name, const FieldInfo& info, const FieldAccess& access,
+             const FetchedValue& fetched, const ClientFunctions& api)
+      : query_name_(query_name), info_(info), access_(access), fetched_(fetched), api_(api) {}
 
-  /// Appends the text form; a text field's bytes are decoded in their code
-  /// page or as UTF-8, at most its size in characters, and a CHAR is filled
-  /// with blanks to its size. Throws
-  /// ClientError "Cannot access field '<name>' as type String" for a field
-  /// without a text form.
-  void AppendString(std::u16string& out) const;
+  /// A text field's bytes and their reading (AppendText decodes them).
+  /// Throws ClientError "Cannot access field '<name>' as type String" for any
+  /// other field.
+  TextValue Text() const;
+  /// The text form: a text decoded, a number in the data layer's digits.
+  /// Throws ClientError "... as type String" for a field without one.
   std::u16string AsString() const;
   /// The value as a 32-bit integer: the low 32 bits of an integer, a decimal or
   /// float rounded half to even (a float from its exact value, past 64 bits
@@ -63,8 +65,7 @@ class FieldValue {
   DateTimeValue AsDateTime() const;
 
  private:
-  bool IsNull() const { return row_ == nullptr || rows_.IsNull(row_, field_); }
-  void AppendText(std::u16string& out) const;  // a text field; nothing for NULL
+  bool IsNull() const { return fetched_.null; }
   int64_t StoredInteger() const;
   int64_t TenThousandths() const;  // a non-NULL integer or BCD field
   double FloatValue() const;
@@ -78,9 +79,7 @@ class FieldValue {
 
   const std::u16string_view query_name_;
   const FieldInfo& info_;
-  const FieldAccess access_;
-  const RowStore& rows_;
-  const std::byte* const row_;
-  const int field_;
+  const FieldAccess& access_;
+  const FetchedValue& fetched_;
   const ClientFunctions& api_;
 };

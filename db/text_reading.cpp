@@ -1,6 +1,11 @@
 #include "db/text_reading.h"
 
+#include <algorithm>
+
+#include "db/row_source.h"
+#include "text/code_page.h"
 #include "text/firebird_character_set.h"
+#include "text/utf.h"
 
 namespace {
 
@@ -26,4 +31,17 @@ std::optional<TextReading> TextReadingOf(int character_set, const CodePage& ansi
   if (set == nullptr) return std::nullopt;
   if (set->characters != nullptr) return TextReading{&SingleByteCodePage(*set), false};
   return TextReading{nullptr, true};
+}
+
+void AppendText(const FieldInfo& field, const TextValue& value, std::u16string& out) {
+  if (value.null) return;
+  const auto size = static_cast<size_t>(std::max(field.size, 0));
+  size_t characters = 0;
+  if (value.code_page != nullptr) {
+    value.code_page->DecodeAppend(value.bytes, out);
+    characters = value.bytes.size();
+  } else {
+    characters = AppendUtf8Characters(value.bytes, size, out);
+  }
+  if (field.fixed_length && characters < size) out.append(size - characters, u' ');
 }

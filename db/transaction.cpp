@@ -1,51 +1,26 @@
 #include "db/transaction.h"
 
-#include <utility>
-
-#include "db/client_functions.h"
 #include "db/database_error.h"
-#include "db/status_vector.h"
+#include "db/private/client_api.h"
+#include "db/private/status_vector.h"
 
-Transaction::Transaction(Attachment& attachment) : attachment_(attachment) {}
-
-Transaction::~Transaction() { EndByDefaultAction(); }
-
-Query& Transaction::AddQuery(std::u16string name) {
-  return queries_.emplace_back(attachment_, handle_, std::move(name));
-}
-
-void Transaction::StartTransaction() {
-  if (Active()) throw ClientError(u"Transaction is active");
-  if (!attachment_.Attached()) throw ClientError(u"Cannot perform operation -- DB is not open");
-
-  const ClientFunctions& api = attachment_.Library().Functions();
+Transaction::Transaction(Connection& connection) : connection_(connection) {
+  const ClientFunctions& api = connection_.Library().Functions();
   // An empty parameter block: the server's default transaction.
-  TransactionElement element{attachment_.Handle(), 0, nullptr};
+  TransactionElement element{connection_.Handle(), 0, nullptr};
   StatusVector status;
-  ClientHandle handle{};
-  api.isc_start_multiple(status.Get(), &handle, 1, &element);
-  if (status.Failed()) throw MakeServerError(api, attachment_.TextCodePage(), status);
-  handle_ = handle;
+  api.isc_start_multiple(status.Get(), &handle_, 1, &element);
+  if (status.Failed()) {
+    handle_ = {};
+    throw MakeServerError(api, connection_.TextCodePage(), status);
+  }
 }
 
-void Transaction::MakeInactive() {
+Transaction::~Transaction() { CommitOrRollBack(); }
+
+void Transaction::CommitOrRollBack() noexcept {
   if (!Active()) return;
-  CloseQueries();
-  const ClientFunctions& api = attachment_.Library().Functions();
-  StatusVector status;
-  api.isc_rollback_transaction(status.Get(), &handle_);
-  if (status.Failed()) throw MakeServerError(api, attachment_.TextCodePage(), status);
-  handle_ = {};
-}
-
-void Transaction::CloseQueries() noexcept {
-  for (Query& query : queries_) query.Close();
-}
-
-void Transaction::EndByDefaultAction() noexcept {
-  if (!Active()) return;
-  CloseQueries();
-  const ClientFunctions& api = attachment_.Library().Functions();
+  const ClientFunctions& api = connection_.Library().Functions();
   StatusVector status;
   api.isc_commit_transaction(status.Get(), &handle_);
   if (status.Failed()) {

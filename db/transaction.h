@@ -1,52 +1,31 @@
 #pragma once
 
-#include <deque>
-#include <string>
+#include "db/client_library.h"
+#include "db/connection.h"
 
-#include "db/attachment.h"
-#include "db/client_handle.h"
-#include "db/query.h"
-
-/// A transaction on one attachment (`IBTransactionMERO`, `IBTR1`), started
-/// with an empty parameter block: the server's default read-write snapshot
-/// that waits on lock conflicts. Owns the transaction handle and the queries
-/// that run in it, which live as long as it does. Its default action is
-/// commit: a transaction still active when it is destroyed or its connection
-/// detaches is committed (rolled back when the commit fails, errors
-/// swallowed), its queries closed first. Must end before its attachment.
+/// A transaction on a connection, begun in its constructor with an empty
+/// parameter block (the server's default read-write snapshot that waits on
+/// lock conflicts), and owning its handle until it ends. It ends by commit,
+/// whether the job went well or not, so that what a selectable procedure
+/// wrote stays: explicitly, or when it is destroyed still active.
+/// Statements that run in it must end before it; it must end before its
+/// connection.
 class Transaction {
  public:
-  explicit Transaction(Attachment& attachment);
+  /// Begins. Throws ServerError when the server refuses.
+  explicit Transaction(Connection& connection);
   ~Transaction();
   Transaction(const Transaction&) = delete;
   Transaction& operator=(const Transaction&) = delete;
 
-  /// A new query that runs in this transaction; `name` prefixes its own error
-  /// texts ("IBQuery1: Field 'X' not found").
-  Query& AddQuery(std::u16string name);
+  /// Commits, and rolls back when the commit fails; raises nothing, and the
+  /// transaction has ended either way. Does nothing the second time.
+  void CommitOrRollBack() noexcept;
 
   bool Active() const { return handle_ != ClientHandle{}; }
-
-  /// Begins the transaction. Throws ClientError "Transaction is active" or
-  /// "Cannot perform operation -- DB is not open"; ServerError when the server
-  /// refuses.
-  void StartTransaction();
-
-  /// When active: closes its queries, then rolls back (ServerError when the
-  /// server refuses; the transaction then stays active). Otherwise does
-  /// nothing.
-  void MakeInactive();
-
-  /// Closes every query of this transaction.
-  void CloseQueries() noexcept;
-
-  /// Ends an active transaction by its default action, commit, in forced mode:
-  /// its queries are closed, a failed commit is followed by a rollback, the
-  /// handle is dropped either way, and nothing is raised.
-  void EndByDefaultAction() noexcept;
+  ClientHandle* Handle() { return &handle_; }
 
  private:
-  Attachment& attachment_;
+  Connection& connection_;
   ClientHandle handle_{};
-  std::deque<Query> queries_;  // a deque: a query never moves once made
 };

@@ -3,6 +3,7 @@
 #include <array>
 #include <bit>
 
+#include "db/number_text.h"
 #include "export/append_in_room.h"
 
 namespace {
@@ -15,14 +16,6 @@ constexpr auto kDigitPairs = [] {
     pairs[2 * i + 1] = static_cast<char16_t>(u'0' + i % 10);
   }
   return pairs;
-}();
-
-// 10^0 to 10^19: a number of n digits is at least 10^(n-1).
-constexpr auto kPowersOfTen = [] {
-  std::array<uint64_t, 20> powers{};
-  powers[0] = 1;
-  for (size_t i = 1; i < powers.size(); ++i) powers[i] = powers[i - 1] * 10;
-  return powers;
 }();
 
 // Without a branch: with log10(2) taken as 1233 / 4096, the bit width gives

@@ -1,14 +1,19 @@
 #include "export/label_column.h"
 
 #include <array>
+#include <string_view>
 
 #include "text/letter_case.h"
 
 namespace {
 
-constexpr std::array<std::u16string_view, 18> kRecodedMarkers = {
-    u"_ROS", u"_UKR", u"_1R", u"_1U", u"_2R", u"_2U", u"_3R", u"_3U", u"_4R",
-    u"_4U",  u"_5R",  u"_5U", u"_6R", u"_6U", u"_7R", u"_7U", u"_8R", u"_8U"};
+using namespace std::string_view_literals;
+
+// Sized by the compiler: a hand-typed size one too large would add an empty
+// marker, which every name holds.
+constexpr std::array kRecodedMarkers = {
+    u"_ROS"sv, u"_UKR"sv, u"_1R"sv, u"_1U"sv, u"_2R"sv, u"_2U"sv, u"_3R"sv, u"_3U"sv, u"_4R"sv,
+    u"_4U"sv,  u"_5R"sv,  u"_5U"sv, u"_6R"sv, u"_6U"sv, u"_7R"sv, u"_7U"sv, u"_8R"sv, u"_8U"sv};
 
 }  // namespace
 
@@ -54,7 +59,7 @@ std::vector<LabelColumn> LabelColumns(const RowSource& rows, std::u16string& hea
     const FieldInfo& field = rows.Field(i);
     if (IsExcludedFieldName(field.name)) continue;
     const int source = rows.FieldByName(field.name);
-    columns.push_back({source, EntryKindOf(rows.Field(source))});
+    columns.push_back({source, EntryKindOf(rows.Field(source)), &rows.Field(source)});
     if (columns.size() > 1) header += u';';
     header += UpperCaseAscii(field.name);
   }

@@ -13,6 +13,7 @@ enum class EntryKind { kText, kRecodedText, kInteger, kNumber, kDate, kDateTime,
 struct LabelColumn {
   int source;  // the field that a lookup by this field's own name finds
   EntryKind kind;
+  const FieldInfo* field;  // the source's, as long as the row source lives
 };
 
 /// True when a field of this name holds Russian or Ukrainian text (one of the

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "export/label_column.h"
+#include "export/line_text.h"
 #include "export/line_file.h"
 #include "export/row_line_formatter.h"
 #include "platform/file.h"
@@ -28,32 +29,34 @@ void ExportLabelFile(const LabelExport& job, RowSource& rows, const std::u16stri
     first_copy.emplace(LineFile::FirstCopy(dest_path));
     job.progress.SetBusy(true);
     busy = true;
-    rows.First();
 
-    // Each line is encoded once: the first copy takes its bytes, and so does
-    // the line buffer when the code page holds every unit of it.
+    // A line made as bytes of the ANSI code page is both copies' as it
+    // stands; one made as units is encoded once, for the first copy.
     std::string encoded;
-    const auto write_line = [&](std::u16string_view line) {
-      encoded.clear();
-      const bool held = job.ansi.EncodeAppend(line, encoded);
-      first_copy->WriteEncodedLine(encoded);
-      if (held) {
-        job.lines.AppendLine(encoded, job.ansi);
-      } else {
-        job.lines.AppendLine(line);
+    const auto write_line = [&](const LineText& line) {
+      if (!line.InUnits()) {
+        first_copy->WriteEncodedLine(line.Bytes());
+        job.lines.AppendLine(line.Bytes(), job.ansi);
+        return;
       }
+      encoded.clear();
+      job.ansi.EncodeAppend(line.Units(), encoded);
+      first_copy->WriteEncodedLine(encoded);
+      job.lines.AppendLine(line.Units());
     };
 
     std::u16string header;
     std::vector<LabelColumn> columns = LabelColumns(rows, header);
     recovery.emplace(std::move(scratch_path), job.ansi);
-    row_line.emplace(std::move(columns), job.settings, *recovery);
-    write_line(header);
+    row_line.emplace(std::move(columns), job.settings, job.ansi, *recovery);
+    LineText header_line(job.ansi);
+    header_line.AppendUnits(header);
+    write_line(header_line);
 
     // Looked up once, on the first row: its first-match result cannot change
     // while the query is open, and an empty result never asks for it.
-    const int label_count_field = rows.Eof() ? -1 : rows.FieldByName(u"ILE_ETYK");
-    for (size_t row = 1; !rows.Eof(); ++row) {
+    const int label_count_field = rows.AtEnd() ? -1 : rows.FieldByName(u"ILE_ETYK");
+    for (size_t row = 1; !rows.AtEnd(); ++row) {
       // The one look outside the export until it ends (has the display gone?).
       if (row % kRowsPerProgressCheck == 0) job.progress.CheckBetweenRows();
       ThrowIfTerminationRequested();
@@ -66,7 +69,6 @@ void ExportLabelFile(const LabelExport& job, RowSource& rows, const std::u16stri
     row_line->Flush(write_line);
     ThrowIfTerminationRequested();  // asked during the last fetch
     first_copy->Close();
-    rows.First();
     job.progress.SetBusy(false);
   } catch (...) {
     std::exception_ptr failure = std::current_exception();

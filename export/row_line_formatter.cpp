@@ -7,38 +7,66 @@
 
 namespace {
 
-// A ";" inside a text becomes a space.
-char16_t WithoutSeparator(char16_t unit) { return unit == u';' ? u' ' : unit; }
+// A ";" inside a text becomes a space: the same byte in every supported code
+// page as the same unit in UTF-16.
+template <class Unit>
+Unit WithoutSeparator(Unit unit) {
+  return unit == Unit(';') ? Unit(' ') : unit;
+}
 
-// Copies `text` to `at` (which may be where it stands) without its
-// separators; returns the end. Eight units at a time through locals, which
+// Copies `count` units from `from` to `to` (which may be where they stand)
+// without their separators. Eight units at a time through locals, which
 // overlap nothing, so that compilers can use vector instructions.
-char16_t* CopyWithoutSeparators(std::u16string_view text, char16_t* at) {
+template <class Unit>
+void CopyWithoutSeparators(const Unit* from, size_t count, Unit* to) {
   constexpr size_t kBlock = 8;
   size_t i = 0;
-  for (; i + kBlock <= text.size(); i += kBlock) {
-    char16_t block[kBlock];
-    std::memcpy(block, text.data() + i, sizeof block);
-    for (char16_t& unit : block) unit = WithoutSeparator(unit);
-    std::memcpy(at + i, block, sizeof block);
+  for (; i + kBlock <= count; i += kBlock) {
+    Unit block[kBlock];
+    std::memcpy(block, from + i, sizeof block);
+    for (Unit& unit : block) unit = WithoutSeparator(unit);
+    std::memcpy(to + i, block, sizeof block);
   }
-  for (; i < text.size(); ++i) at[i] = WithoutSeparator(text[i]);
-  return at + text.size();
+  for (; i < count; ++i) to[i] = WithoutSeparator(from[i]);
 }
 
 }  // namespace
 
 RowLineFormatter::RowLineFormatter(std::vector<LabelColumn> columns,
-                                   const FormatSettings& settings, CyrillicRecovery& recovery)
+                                   const FormatSettings& settings, const CodePage& ansi,
+                                   CyrillicRecovery& recovery)
     : columns_(std::move(columns)),
       settings_(settings),
       date_time_form_(settings),
-      recovery_(recovery) {
+      ansi_(ansi),
+      recovery_(recovery),
+      pending_(ansi),
+      line_(ansi) {
   for (const LabelColumn& column : columns_) {
     recoded_columns_ += column.kind == EntryKind::kRecodedText ? 1 : 0;
   }
   value_places_.resize(recoded_columns_ * kRowsPerBatch);
   values_.resize(recoded_columns_ * kRowsPerBatch);
+}
+
+void RowLineFormatter::AppendText(const LabelColumn& column, const TextValue& value) {
+  if (value.null) return;
+  if (value.code_page == &ansi_) {
+    // The connection's bytes are the first copy's already.
+    const std::string_view bytes = value.bytes;
+    pending_.AppendBytes(bytes.size(), [&](char* at) {
+      CopyWithoutSeparators(bytes.data(), bytes.size(), at);
+    });
+    const auto size = static_cast<size_t>(column.field->size);
+    if (column.field->fixed_length && bytes.size() < size) {
+      for (size_t i = bytes.size(); i < size; ++i) pending_.AppendAscii(' ');
+    }
+    return;
+  }
+  text_.clear();
+  ::AppendText(*column.field, value, text_);
+  CopyWithoutSeparators(text_.data(), text_.size(), text_.data());
+  pending_.AppendUnits(text_);
 }
 
 void RowLineFormatter::Add(const RowSource& rows) {
@@ -48,49 +76,46 @@ void RowLineFormatter::Add(const RowSource& rows) {
   const size_t column_count = columns_.size();
   const FormatSettings& settings = settings_;
   const LocaleDateTimeForm& date_time_form = date_time_form_;
-  std::u16string& text = text_;
   LineText& line = pending_;
   for (size_t c = 0; c < column_count; ++c) {
-    if (c > 0) line.Append(u';');
-    const int field = columns[c].source;
-    switch (columns[c].kind) {
-      case EntryKind::kText: {
-        text.clear();
-        rows.AppendString(field, text);
-        line.Append(text.size(), [&](char16_t* at) { return CopyWithoutSeparators(text, at); });
+    if (c > 0) line.AppendAscii(';');
+    const LabelColumn& column = columns[c];
+    const int field = column.source;
+    switch (column.kind) {
+      case EntryKind::kText:
+        AppendText(column, rows.Text(field));
         break;
-      }
       case EntryKind::kRecodedText: {
         // Its place in the line, and its text to recover at the flush.
         value_places_[value_count_] = line.Size();
         std::u16string& value = values_[value_count_];
         value.clear();
-        rows.AppendString(field, value);
-        CopyWithoutSeparators(value, value.data());
+        ::AppendText(*column.field, rows.Text(field), value);
+        CopyWithoutSeparators(value.data(), value.size(), value.data());
         ++value_count_;
         break;
       }
       case EntryKind::kInteger: {
         const int32_t value = rows.AsInteger(field);
-        line.Append(MostDecimalUnits(), [&](char16_t* at) { return WriteDecimal(at, value); });
+        line.AppendWritten(MostDecimalUnits(), [&](char16_t* at) { return WriteDecimal(at, value); });
         break;
       }
       case EntryKind::kNumber: {
         const CurrencyValue value = rows.AsCurrency(field);
-        line.Append(kMostCurrencyUnits,
-                    [&](char16_t* at) { return WriteCurrencyToDotStr(at, value, settings); });
+        line.AppendWritten(kMostCurrencyUnits,
+                           [&](char16_t* at) { return WriteCurrencyToDotStr(at, value, settings); });
         break;
       }
       case EntryKind::kDate: {
         const DateTimeValue value = rows.AsDateTime(field);
-        line.Append(MostDottedDateUnits(u"."),
-                    [&](char16_t* at) { return WriteDateToDottedStr(at, u".", value); });
+        line.AppendWritten(MostDottedDateUnits(u"."),
+                           [&](char16_t* at) { return WriteDateToDottedStr(at, u".", value); });
         break;
       }
       case EntryKind::kDateTime: {
         const DateTimeValue value = rows.AsDateTime(field);
-        line.Append(date_time_form.MostUnits(),
-                    [&](char16_t* at) { return date_time_form.Write(at, value); });
+        line.AppendWritten(date_time_form.MostUnits(),
+                           [&](char16_t* at) { return date_time_form.Write(at, value); });
         break;
       }
       case EntryKind::kEmpty:

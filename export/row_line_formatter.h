@@ -3,7 +3,6 @@
 #include <span>
 #include <string>
 #include <string_view>
-#include <utility>
 #include <vector>
 
 #include "db/row_source.h"
@@ -12,21 +11,25 @@
 #include "export/line_text.h"
 #include "export/value_formatting.h"
 #include "platform/format_settings.h"
+#include "text/code_page.h"
 
 /// Makes the label file's lines of the rows: each column's entry in the form
 /// its kind asks, ";" between entries, a ";" inside a text replaced by a
-/// space, marked texts recovered through the scratch file. The lines of up to
-/// kRowsPerBatch rows wait in a batch, whose recoded values are all recovered
-/// through one hold of the scratch file: a run sharing the file then waits
-/// for a batch's system calls, not for every row's. Keeps its buffers from
-/// batch to batch, so that a line allocates only when it outgrows every one
-/// before it. `settings` and `recovery` must outlive it.
+/// space, marked texts recovered through the scratch file. Each entry is
+/// written once, into its line in the form the line's two copies take
+/// (LineText): a text without a character set of its own goes from the fetch
+/// buffer's bytes straight into a line of bytes. Where a column is recoded,
+/// the lines of up to kRowsPerBatch rows wait in a batch, whose recoded
+/// values are all recovered through one hold of the scratch file: a run
+/// sharing the file then waits for a batch's system calls, not for every
+/// row's. Keeps its buffers from batch to batch. `settings`, `ansi` and
+/// `recovery` must outlive it.
 class RowLineFormatter {
  public:
   static constexpr size_t kRowsPerBatch = 16;
 
   RowLineFormatter(std::vector<LabelColumn> columns, const FormatSettings& settings,
-                   CyrillicRecovery& recovery);
+                   const CodePage& ansi, CyrillicRecovery& recovery);
 
   /// Adds the current row's line to the batch, its recoded values still to
   /// come. Throws what the row source's value accessors throw.
@@ -43,8 +46,8 @@ class RowLineFormatter {
   void RecoverReadValues();
 
   /// Recovers the batch's recoded values and hands each of its lines to
-  /// `emit`, as a std::u16string_view valid for the call, in order; the batch
-  /// is empty afterwards, also when the recovery throws.
+  /// `emit`, as a const LineText& valid for the call, in order; the batch is
+  /// empty afterwards, also when the recovery throws.
   template <class Emit>
   void Flush(Emit emit);
 
@@ -59,12 +62,15 @@ class RowLineFormatter {
     }
   };
 
+  void AppendText(const LabelColumn& column, const TextValue& value);
+
   const std::vector<LabelColumn> columns_;
   const FormatSettings& settings_;
   const LocaleDateTimeForm date_time_form_;
+  const CodePage& ansi_;
   CyrillicRecovery& recovery_;
   size_t recoded_columns_ = 0;
-  std::u16string text_;  // a text field's value, before its separators go
+  std::u16string text_;  // a declared set's text, before its separators go
 
   // The batch: its rows' lines without their recoded values, back to back,
   // with where each row ends and where each recoded value goes; the values,
@@ -80,24 +86,31 @@ class RowLineFormatter {
 template <class Emit>
 void RowLineFormatter::Flush(Emit emit) {
   const BatchReset reset{*this};
+  if (recoded_columns_ == 0) {
+    // One row, whose line is the batch as it stands.
+    if (!row_ends_.empty()) emit(pending_);
+    return;
+  }
   if (value_count_ > 0) recovery_.RecodeBatch(std::span(values_.data(), value_count_));
-  const std::u16string_view text = pending_.View();
+  const auto append_pending = [this](size_t begin, size_t end) {
+    if (pending_.InUnits()) {
+      line_.AppendUnits(pending_.Units().substr(begin, end - begin));
+    } else {
+      line_.AppendBytes(pending_.Bytes().substr(begin, end - begin));
+    }
+  };
   size_t begin = 0;
   size_t value = 0;
   for (const size_t end : row_ends_) {
-    if (recoded_columns_ == 0) {
-      emit(text.substr(begin, end - begin));
-    } else {
-      line_.Clear();
-      size_t at = begin;
-      for (size_t k = 0; k < recoded_columns_; ++k, ++value) {
-        line_.Append(text.substr(at, value_places_[value] - at));
-        line_.Append(values_[value]);
-        at = value_places_[value];
-      }
-      line_.Append(text.substr(at, end - at));
-      emit(line_.View());
+    line_.Clear();
+    size_t at = begin;
+    for (size_t k = 0; k < recoded_columns_; ++k, ++value) {
+      append_pending(at, value_places_[value]);
+      line_.AppendUnits(values_[value]);
+      at = value_places_[value];
     }
+    append_pending(at, end);
+    emit(static_cast<const LineText&>(line_));
     begin = end;
   }
 }

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "db/database_error.h"
-#include "db/integer_text.h"
+#include "db/number_text.h"
 #include "fuzz/fuzz_input.h"
 
 namespace {

@@ -5,7 +5,9 @@
 # in app, which wires the two together. Fails with every include that reaches
 # up or sideways, with a data floor that links the user interface, and with
 # any system or toolkit header in text/ or any window code in platform/, and
-# with a circle of includes between the files.
+# with a circle of includes between the files. db/private/ holds the data
+# layer's own headers (those that need the client API's ibase.h): only db/
+# includes them, and no other folder's header includes ibase.h.
 #   tests/floors_test.sh [SOURCE_DIR]
 set -u
 top=${1:-$(cd "$(dirname "$0")/.." && pwd)}
@@ -21,9 +23,16 @@ for ((i = 0; i < ${#floors[@]}; i++)); do
       echo "$file: $floor/ includes $target/"
       status=1
     fi
-  done < <(grep -Ho '#include "[a-z_]*/' "$floor"/*.h "$floor"/*.cpp 2>/dev/null |
+  done < <(grep -Ho '#include "[a-z_]*/' "$floor"/*.h "$floor"/*.cpp "$floor"/*/*.h "$floor"/*/*.cpp 2>/dev/null |
            sed 's|:#include "| |; s|/$||')
 done
+# What is private to db/ stays there; ibase.h is db/private/'s alone.
+if grep -Hn '#include "db/private/' --include='*.h' --include='*.cpp' -r text platform export ui app; then
+  echo "a folder above db/ includes db/private/"; status=1
+fi
+if grep -Hn '#include <ibase.h>' db/*.h text/* platform/* export/* ui/* app/* 2>/dev/null; then
+  echo "ibase.h is included outside db/private/ and db/'s sources"; status=1
+fi
 # The data floors link no window either.
 if grep -Hn 'etykiety_ui' db/CMakeLists.txt export/CMakeLists.txt; then
   echo "a data floor links the user interface"; status=1
@@ -42,11 +51,12 @@ if ! python3 - "${floors[@]}" <<'PY'
 import os, re, sys
 units = {}
 for floor in sys.argv[1:]:
-    for name in os.listdir(floor):
+    for folder, _, names in os.walk(floor):
+      for name in names:
         if name.endswith((".h", ".cpp")):
-            unit = floor + "/" + re.sub(r"\.(h|cpp)$", "", name)
-            with open(os.path.join(floor, name), encoding="utf-8") as source:
-                for used in re.findall(r'#include "([a-z_]+/[a-z_0-9]+)\.h"', source.read()):
+            unit = folder + "/" + re.sub(r"\.(h|cpp)$", "", name)
+            with open(os.path.join(folder, name), encoding="utf-8") as source:
+                for used in re.findall(r'#include "([a-z_]+(?:/[a-z_0-9]+)+)\.h"', source.read()):
                     if used != unit:
                         units.setdefault(unit, set()).add(used)
 state = {}

@@ -132,3 +132,25 @@ bool CodePage::EncodeAppend(std::u16string_view text, std::string& out) const {
                            return to_unicode[byte] == unit;
                          });
 }
+
+size_t CodePage::EncodeHeldPrefix(std::u16string_view text, char* out) const {
+  auto* dest = reinterpret_cast<unsigned char*>(out);
+  const unsigned char* from_unicode = from_unicode_.data();
+  const char16_t* to_unicode = to_unicode_.data();
+  size_t i = 0;
+  while (i < text.size()) {
+    if (ascii_as_is_ && i + kBlock <= text.size() && IsAsciiBlock(text.data() + i)) {
+      char16_t in[kBlock];
+      std::memcpy(in, text.data() + i, sizeof in);
+      unsigned char block[kBlock];
+      for (size_t k = 0; k < kBlock; ++k) block[k] = static_cast<unsigned char>(in[k]);
+      std::memcpy(dest + i, block, sizeof block);
+      i += kBlock;
+      continue;
+    }
+    const unsigned char byte = from_unicode[text[i]];
+    if (to_unicode[byte] != text[i]) break;
+    dest[i++] = byte;
+  }
+  return i;
+}

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -32,6 +33,10 @@ class CodePage {
   /// Writes the encoded text from `out`, which has room for one byte a unit;
   /// tells nothing of what the page lacks, and costs that much less.
   void EncodeTo(std::u16string_view text, char* out) const;
+  /// Writes the bytes of the text's first units, as long as the page holds
+  /// each, from `out`, which has room for one byte a unit; returns how many
+  /// it wrote: the text's size when the page holds all of it.
+  size_t EncodeHeldPrefix(std::u16string_view text, char* out) const;
   /// The byte of one code unit, "?" for a character the page lacks.
   char EncodeUnit(char16_t unit) const { return static_cast<char>(from_unicode_[unit]); }
 

@@ -5,7 +5,6 @@
 #include <sys/file.h>
 #include <unistd.h>
 
-#include "db/connect_to_database.h"
 #include "text/utf.h"
 #include "tests/test_support.h"
 
@@ -172,14 +171,8 @@ const FixtureDatabases& EnsureFixtureDatabases() {
   return paths;
 }
 
-bool DatabaseMembers::Connect(const std::string& path, const std::u16string& login,
-                              const std::u16string& password, const std::u16string& role) {
-  refusal = ConnectToDatabase(connection, connection_transaction, FromUtf8(TestServer::Host()),
-                              FromUtf8(path), role, login, password);
-  return !refusal;
-}
+AttachRequest Sysdba() { return {u"SYSDBA", FromUtf8(TestServer::Password()), u""}; }
 
-void DatabaseMembers::ConnectAsSysdba(const std::string& path) {
-  ASSERT_TRUE(Connect(path, u"SYSDBA", FromUtf8(TestServer::Password())))
-      << (refusal ? ToUtf8(refusal->error_text) : "");
+std::u16string DatabaseName(const std::string& path) {
+  return FromUtf8(TestServer::Host() + ":" + path);
 }

@@ -9,10 +9,8 @@
 #include <vector>
 
 #include "db/client_library.h"
-#include "db/connect_to_database.h"
-#include "db/database.h"
-#include "db/open_label_query.h"
-#include "db/query.h"
+#include "db/connection.h"
+#include "db/label_cursor.h"
 #include "db/transaction.h"
 #include "text/code_page.h"
 #include "text/failure.h"
@@ -29,27 +27,22 @@ const FixtureDatabases& EnsureFixtureDatabases();
 inline constexpr char16_t kOtherUser[] = u"ETYK_USER";
 inline constexpr char16_t kOtherPassword[] = u"etyk_pw";
 
-/// The label job's database members, made as the job makes them.
-struct DatabaseMembers {
-  explicit DatabaseMembers(const CodePage& code_page = CodePage::ForNumber(1250))
-      : connection(library, code_page),
-        connection_transaction(connection.AddTransaction()),
-        read_transaction(connection.AddTransaction()),
-        label_query(read_transaction.AddQuery(u"IBQuery1")) {}
+/// SYSDBA with the test server's password, without a role.
+AttachRequest Sysdba();
+/// The test server's name of a database: its host, ":" and `path`.
+std::u16string DatabaseName(const std::string& path);
 
-  /// ConnectToDatabase with the test server's host; false when refused, with
-  /// the refusal kept.
-  bool Connect(const std::string& path, const std::u16string& login,
-               const std::u16string& password, const std::u16string& role = u"");
-  /// Connect as SYSDBA; fails the test when refused.
-  void ConnectAsSysdba(const std::string& path);
+/// A connection to a database of the test server, with a transaction for the
+/// label query, as the job makes them.
+struct TestSession {
+  explicit TestSession(const std::string& path,
+                       const CodePage& code_page = CodePage::ForNumber(1250),
+                       const AttachRequest& request = Sysdba())
+      : connection(library, code_page, DatabaseName(path), request), transaction(connection) {}
 
   ClientLibrary library;
-  Database connection;
-  Transaction& connection_transaction;
-  Transaction& read_transaction;
-  Query& label_query;
-  std::optional<AttachRefusal> refusal;  // of the last Connect
+  Connection connection;
+  Transaction transaction;
 };
 
 /// The label data query on the fixture databases.
@@ -59,15 +52,21 @@ class QueryTest : public ::testing::Test {
   const std::string& Dialect3() { return EnsureFixtureDatabases().dialect3; }
   const std::string& Dialect1() { return EnsureFixtureDatabases().dialect1; }
 
-  // Connected as SYSDBA to the dialect-3 database, with `code` opened.
-  void Open(const std::u16string& code, const std::u16string& package = u"") {
-    db_.ConnectAsSysdba(Dialect3());
-    OpenLabelQuery(db_.read_transaction, q(), code, package);
+  // A new session on `path` (the dialect-3 database unless given), with
+  // `code` opened.
+  void Open(const std::u16string& code, const std::u16string& package = u"",
+            const std::string& path = "") {
+    cursor_.reset();
+    session_.reset();
+    session_.emplace(path.empty() ? Dialect3() : path);
+    cursor_.emplace(session_->connection, session_->transaction, LabelSource(code), package);
   }
-  Query& q() { return db_.label_query; }
+  LabelCursor& q() { return *cursor_; }
   int F(const char16_t* name) { return q().FieldByName(name); }
 
-  DatabaseMembers db_;
+  // The cursor ends before its session.
+  std::optional<TestSession> session_;
+  std::optional<LabelCursor> cursor_;
 };
 
 /// The message of the Failure that `action` throws.

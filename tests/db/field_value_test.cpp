@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "db/database_error.h"
-#include "db/open_label_query.h"
+#include "db/label_cursor.h"
 #include "text/utf.h"
 #include "tests/db/db_fixture.h"
 
@@ -95,7 +95,7 @@ TEST_F(QueryTest, RoundingTiesToEven) {
       {0, 938, -4, -35000, 0, 0, u"-16"},
   };
   for (const auto& row : rows) {
-    ASSERT_FALSE(q().Eof());
+    ASSERT_FALSE(q().AtEnd());
     SCOPED_TRACE("ID " + std::to_string(q().AsInteger(F(u"ID"))));
     EXPECT_EQ(q().AsInteger(F(u"D")), row.d_integer);
     EXPECT_EQ(q().AsCurrency(F(u"D")), row.d_currency);
@@ -112,7 +112,7 @@ TEST_F(QueryTest, RoundingTiesToEven) {
     EXPECT_EQ(t, row.t_integer);
     q().Next();
   }
-  EXPECT_TRUE(q().Eof());
+  EXPECT_TRUE(q().AtEnd());
 }
 
 // A scaled integer becomes ten-thousandths up to the ends of int64_t, and
@@ -139,14 +139,14 @@ TEST_F(QueryTest, CurrencyFormUpToTheEndsOfItsRange) {
     }
   };
   for (const auto& row : rows) {
-    ASSERT_FALSE(q().Eof());
+    ASSERT_FALSE(q().AtEnd());
     SCOPED_TRACE("ID " + std::to_string(q().AsInteger(F(u"ID"))));
     EXPECT_EQ(currency(u"I"), row.i);
     EXPECT_EQ(currency(u"N1"), row.n1);
     EXPECT_EQ(currency(u"N4"), row.n4);
     q().Next();
   }
-  EXPECT_TRUE(q().Eof());
+  EXPECT_TRUE(q().AtEnd());
 }
 
 TEST_F(QueryTest, DateTimesBeforeAndAfterDayZero) {
@@ -158,7 +158,7 @@ TEST_F(QueryTest, DateTimesBeforeAndAfterDayZero) {
       {2958465 + 86399 / 86400.0, 2958465.0},
   };
   for (const auto& [timestamp, date] : rows) {
-    ASSERT_FALSE(q().Eof());
+    ASSERT_FALSE(q().AtEnd());
     EXPECT_EQ(q().AsDateTime(F(u"TS")), timestamp);
     EXPECT_EQ(q().AsDateTime(F(u"D")), date);
     q().Next();
@@ -172,21 +172,22 @@ TEST_F(QueryTest, TextsDecodeByteForByteInTheConnectionsCodePage) {
   EXPECT_EQ(q().AsString(F(u"T")), u"Z\u0142oty");
   EXPECT_EQ(q().AsString(F(u"C")), u"a\u0105    ");
   EXPECT_EQ(q().AsString(F(u"FULL_CHAR")), u"a b");
-  std::u16string line = u"x;";
-  q().AppendString(F(u"C"), line);
-  q().AppendString(F(u"T"), line);
-  EXPECT_EQ(line, u"x;a\u0105    Z\u0142oty");
+  // The bytes as the server sent them, for the export to take as they are.
+  const TextValue text = q().Text(F(u"C"));
+  EXPECT_EQ(text.bytes, "a\xB9    ");
+  EXPECT_EQ(text.code_page, &CodePage::ForNumber(1250));
+  EXPECT_FALSE(text.null);
   q().Next();
   EXPECT_EQ(q().AsString(F(u"T")), u"");
   EXPECT_EQ(q().AsString(F(u"C")), u"      ");
   EXPECT_EQ(q().AsString(F(u"FULL_CHAR")), u"   ");
+  EXPECT_EQ(MessageOf([&] { q().Text(F(u"ID")); }), u"Cannot access field 'ID' as type String");
 
   // The same bytes through Windows-1251: "і" and "№".
-  DatabaseMembers cyrillic(CodePage::ForNumber(1251));
-  cyrillic.ConnectAsSysdba(Dialect3());
-  OpenLabelQuery(cyrillic.read_transaction, cyrillic.label_query, u"TEXTS", u"");
-  EXPECT_EQ(cyrillic.label_query.AsString(1), u"Z\u0456oty");
-  EXPECT_EQ(cyrillic.label_query.AsString(2), u"a\u2116    ");
+  TestSession cyrillic(Dialect3(), CodePage::ForNumber(1251));
+  LabelCursor texts(cyrillic.connection, cyrillic.transaction, LabelSource(u"TEXTS"), u"");
+  EXPECT_EQ(texts.AsString(1), u"Z\u0456oty");
+  EXPECT_EQ(texts.AsString(2), u"a\u2116    ");
 }
 
 
@@ -194,10 +195,7 @@ TEST_F(QueryTest, TextsDecodeByteForByteInTheConnectionsCodePage) {
 // connection's code page: its size counts characters, a CHAR is filled with
 // blanks to it. SJIS_0208 is converted by the server.
 TEST_F(QueryTest, AMultiByteSetsTextIsItsCharactersBlankFilledToItsSize) {
-  DatabaseMembers western(CodePage::ForNumber(1252));
-  western.ConnectAsSysdba(Dialect3());
-  Query& query = western.label_query;
-  OpenLabelQuery(western.read_transaction, query, u"MULTI_BYTE_TEXTS", u"");
+  TestSession western(Dialect3(), CodePage::ForNumber(1252));
   const struct {
     const char16_t* field;
     int size;
@@ -210,13 +208,12 @@ TEST_F(QueryTest, AMultiByteSetsTextIsItsCharactersBlankFilledToItsSize) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(::testing::PrintToString(std::u16string(c.field)));
+    LabelCursor query(western.connection, western.transaction, LabelSource(u"MULTI_BYTE_TEXTS"),
+                      u"");
     const int field = query.FieldByName(c.field);
     EXPECT_EQ(query.Field(field).size, c.size);
-    query.First();
     EXPECT_EQ(query.AsString(field), c.first_row);
-    std::u16string line = u"x;";
-    query.AppendString(field, line);
-    EXPECT_EQ(line, u"x;" + c.first_row);
+    EXPECT_EQ(query.Text(field).code_page, nullptr) << "read as UTF-8";
     query.Next();
     EXPECT_EQ(query.AsString(field), c.second_row);
   }
@@ -224,9 +221,8 @@ TEST_F(QueryTest, AMultiByteSetsTextIsItsCharactersBlankFilledToItsSize) {
 
 
 TEST_F(QueryTest, Dialect1TypesAndDates) {
-  db_.ConnectAsSysdba(Dialect1());
-  ASSERT_EQ(db_.connection.SqlDialect(), 1);
-  OpenLabelQuery(db_.read_transaction, q(), u"OLD_TYPES", u"");
+  Open(u"OLD_TYPES", u"", Dialect1());
+  ASSERT_EQ(session_->connection.SqlDialect(), 1);
   const std::pair<std::u16string, FieldType> expected[] = {
       {u"V_DATE", FieldType::ftDateTime},  {u"V_NUM15_2", FieldType::ftFloat},
       {u"V_NUM9_6", FieldType::ftFloat},   {u"V_NUM9_2", FieldType::ftBCD},

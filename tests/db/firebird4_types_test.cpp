@@ -10,7 +10,7 @@
 
 #include "db/civil_calendar.h"
 #include "db/database_error.h"
-#include "db/open_label_query.h"
+#include "db/label_cursor.h"
 #include "text/utf.h"
 #include "tests/db/db_fixture.h"
 #include "tests/test_support.h"
@@ -111,16 +111,26 @@ class Firebird4Types : public ::testing::Test {
     database_ = TestServer::CreateDatabase("firebird4_types", kWideObjects + ManyLongNamesView());
   }
 
+  // A new session with `code` opened.
   void Open(const std::u16string& code, const std::u16string& package = u"") {
-    db_.ConnectAsSysdba(database_);
-    OpenLabelQuery(db_.read_transaction, q(), code, package);
+    cursor_.reset();
+    session_.reset();
+    session_.emplace(database_);
+    OpenAgain(code, package);
   }
-  Query& q() { return db_.label_query; }
+  // `code` opened on the same connection, in the same transaction.
+  void OpenAgain(const std::u16string& code, const std::u16string& package = u"") {
+    cursor_.reset();
+    cursor_.emplace(session_->connection, session_->transaction, LabelSource(code), package);
+  }
+  LabelCursor& q() { return *cursor_; }
   int F(const char16_t* name) { return q().FieldByName(name); }
 
   static std::string database_;
   ScopedEnv server_;
-  DatabaseMembers db_;
+  // The cursor ends before its session.
+  std::optional<TestSession> session_;
+  std::optional<LabelCursor> cursor_;
 };
 
 std::string Firebird4Types::database_;
@@ -229,7 +239,7 @@ TEST_F(Firebird4Types, ExpressionsAndAProcedure) {
   EXPECT_EQ(std::lround(q().AsDateTime(F(u"NOW_T")) * 86400),
             std::lround((local - std::floor(local)) * 86400));
 
-  OpenLabelQuery(db_.read_transaction, q(), u"P_DANE_WIDE", u"3");
+  OpenAgain(u"P_DANE_WIDE", u"3");
   EXPECT_EQ(q().Field(F(u"KWOTA")).type, FieldType::ftBCD);
   EXPECT_EQ(q().Field(F(u"ILOSC_DF")).type, FieldType::ftFloat);
   EXPECT_EQ(q().Field(F(u"CZAS")).type, FieldType::ftDateTime);
@@ -248,7 +258,7 @@ TEST_F(Firebird4Types, ExpressionsAndAProcedure) {
 TEST_F(Firebird4Types, ALaterStatementOnTheConnectionSeesTheSameTypes) {
   Open(u"WIDE");
   for (int round = 0; round < 2; ++round) {
-    OpenLabelQuery(db_.read_transaction, q(), u"WIDE", u"");
+    OpenAgain(u"WIDE");
     EXPECT_EQ(q().Field(F(u"N38_2")).type, FieldType::ftBCD);
     EXPECT_EQ(q().Field(F(u"D34")).type, FieldType::ftFloat);
     EXPECT_EQ(q().AsCurrency(F(u"D34")), 312);
@@ -275,12 +285,11 @@ TEST_F(Firebird4Types, AValueWithoutAFirebird3FormNamesItsField) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(ToUtf8(c.package));
-    // The first row's value: the open succeeds, the first move or read fails.
+    // The first row's value: the open succeeds, the first look or read fails.
     Open(u"P_DANE_NO_FORM", c.package);
-    ASSERT_TRUE(q().Active());
     try {
-      q().First();
-      ADD_FAILURE() << "First() read the row";
+      (void)q().AtEnd();
+      ADD_FAILURE() << "AtEnd() read the row";
     } catch (const ConversionError& error) {
       EXPECT_EQ(error.Message(), c.message);
     }
@@ -294,8 +303,7 @@ TEST_F(Firebird4Types, AValueWithoutAFirebird3FormNamesItsField) {
             u"IBQuery1: Field 'N38_0' holds 9223372036854775808, which is past the range of a "
             u"64-bit integer");
   q().Next();
-  EXPECT_TRUE(q().Eof());
-  EXPECT_EQ(q().FetchedRowCount(), 1u);
+  EXPECT_TRUE(q().AtEnd());
 }
 
 TEST_F(Firebird4Types, NamesLongerThan31BytesAreWhole) {
@@ -321,7 +329,7 @@ TEST_F(Firebird4Types, NamesLongerThan31BytesAreWhole) {
   EXPECT_EQ(MessageOf([&] { q().FieldByName(u"KOLUMNA_Z_NAZWA_DLUZSZA_NIZ_TRZ"); }),
             u"IBQuery1: Field 'KOLUMNA_Z_NAZWA_DLUZSZA_NIZ_TRZ' not found");
 
-  OpenLabelQuery(db_.read_transaction, q(), u"MANY_LONG_NAMES", u"");
+  OpenAgain(u"MANY_LONG_NAMES");
   ASSERT_EQ(q().FieldCount(), 600);
   for (int i = 0; i < q().FieldCount(); ++i) {
     ASSERT_EQ(ToUtf8(q().Field(i).name),

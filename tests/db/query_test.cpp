@@ -1,6 +1,6 @@
 // The label data query against the test server: statement forms, the field
-// list, navigation and fetch failures (the values: field_value_test.cpp).
-#include "db/query.h"
+// list, reading forward and fetch failures (the values: field_value_test.cpp).
+#include "db/label_cursor.h"
 
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -9,9 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "db/connect_to_database.h"
 #include "db/database_error.h"
-#include "db/open_label_query.h"
 #include "text/utf.h"
 #include "tests/db/db_fixture.h"
 #include "tests/test_support.h"
@@ -66,54 +64,25 @@ TEST_F(QueryTest, FieldListOfEveryTypeInDialect3) {
   }
 }
 
-TEST_F(QueryTest, NavigationOverRowsKeepsEveryRowFetched) {
+TEST_F(QueryTest, RowsAreReadForwardFromTheFirstOn) {
   Open(u"THREE_ROWS");
-  std::vector<int32_t> first_pass;
-  EXPECT_FALSE(q().Eof());
-  for (; !q().Eof(); q().Next()) first_pass.push_back(q().AsInteger(0));
-  EXPECT_EQ(first_pass, (std::vector<int32_t>{1, 2, 3}));
-  // At the end the current row stays the last one.
-  EXPECT_EQ(q().AsInteger(0), 3);
+  std::vector<int32_t> rows;
+  EXPECT_FALSE(q().AtEnd());
+  for (; !q().AtEnd(); q().Next()) rows.push_back(q().AsInteger(0));
+  EXPECT_EQ(rows, (std::vector<int32_t>{1, 2, 3}));
+  // Past the end a move changes nothing, and there is no row to read.
   q().Next();
-  EXPECT_TRUE(q().Eof());
-  EXPECT_EQ(q().AsString(1), u"three");
-
-  q().First();
-  EXPECT_FALSE(q().Eof());
-  std::vector<int32_t> second_pass;
-  for (; !q().Eof(); q().Next()) second_pass.push_back(q().AsInteger(0));
-  EXPECT_EQ(second_pass, first_pass);
-  EXPECT_EQ(q().FetchedRowCount(), 3u);
+  EXPECT_TRUE(q().AtEnd());
+  EXPECT_EQ(q().AsString(1), u"");
 }
 
-TEST_F(QueryTest, NavigationOverAnEmptyResult) {
+TEST_F(QueryTest, AnEmptyResultIsAtItsEndAtOnce) {
   Open(u"EMPTY_TABLE");
   EXPECT_EQ(q().FieldCount(), 1);
-  EXPECT_TRUE(q().Eof());
-  q().First();
-  EXPECT_TRUE(q().Eof());
+  EXPECT_TRUE(q().AtEnd());
   q().Next();
-  EXPECT_TRUE(q().Eof());
+  EXPECT_TRUE(q().AtEnd());
   EXPECT_EQ(q().AsInteger(0), 0);
-  EXPECT_EQ(q().FetchedRowCount(), 0u);
-}
-
-TEST_F(QueryTest, FirstNeverRunsTheStatementAgain) {
-  // Each run of P_DANE_MARK inserts its package number once.
-  const int32_t tag = static_cast<int32_t>(getpid()) * 10 + 7;
-  Open(u"P_DANE_MARK", FromUtf8(std::to_string(tag)));
-  for (int pass = 0; pass < 3; ++pass) {
-    q().First();
-    while (!q().Eof()) q().Next();
-  }
-  DisconnectDatabase(db_.connection);
-
-  DatabaseMembers reader;
-  reader.ConnectAsSysdba(Dialect3());
-  OpenLabelQuery(reader.read_transaction, reader.label_query, u"MARKS", u"");
-  int seen = 0;
-  for (; !reader.label_query.Eof(); reader.label_query.Next()) seen += reader.label_query.AsInteger(0) == tag;
-  EXPECT_EQ(seen, 1);
 }
 
 TEST_F(QueryTest, FieldByNameIgnoresCaseAndTakesTheFirstMatch) {
@@ -128,68 +97,56 @@ TEST_F(QueryTest, FieldByNameIgnoresCaseAndTakesTheFirstMatch) {
 }
 
 TEST_F(QueryTest, ProcedureFormForCodesContainingP_DANE) {
-  db_.ConnectAsSysdba(Dialect3());
   const struct {
     std::u16string code, package, sql;
     int32_t nr, x;
   } cases[] = {
-      {u"P_DANE_ECHO", u"12", u"select * from P_DANE_ECHO(:NR_PACZKI, 0)", 12, 0},
-      {u"P_DANE_ECHO", u" 12", u"select * from P_DANE_ECHO(:NR_PACZKI, 0)", 12, 0},
-      {u"P_DANE_ECHO", u"-$1F", u"select * from P_DANE_ECHO(:NR_PACZKI, 0)", -31, 0},
-      {u"XP_DANE_ECHO", u"7", u"select * from XP_DANE_ECHO(:NR_PACZKI, 0)", 7, 0},
-      {u"ECHO_P_DANE", u"2147483647", u"select * from ECHO_P_DANE(:NR_PACZKI, 0)", 2147483647, 0},
+      {u"P_DANE_ECHO", u"12", u"select * from P_DANE_ECHO(?, 0)", 12, 0},
+      {u"P_DANE_ECHO", u" 12", u"select * from P_DANE_ECHO(?, 0)", 12, 0},
+      {u"P_DANE_ECHO", u"-$1F", u"select * from P_DANE_ECHO(?, 0)", -31, 0},
+      {u"XP_DANE_ECHO", u"7", u"select * from XP_DANE_ECHO(?, 0)", 7, 0},
+      {u"ECHO_P_DANE", u"2147483647", u"select * from ECHO_P_DANE(?, 0)", 2147483647, 0},
       // The search is case-sensitive: relation form, the procedure's defaults
       // apply and the package number is not read.
       {u"p_dane_echo", u"not a number", u"select * from p_dane_echo", -1, -2},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(::testing::PrintToString(c.code) + " " + ::testing::PrintToString(c.package));
-    OpenLabelQuery(db_.read_transaction, q(), c.code, c.package);
-    EXPECT_EQ(q().Sql(), c.sql);
+    EXPECT_EQ(LabelSource(c.code).StatementText(), c.sql);
+    Open(c.code, c.package);
     EXPECT_EQ(q().AsInteger(F(u"NR")), c.nr);
     EXPECT_EQ(q().AsInteger(F(u"X")), c.x);
   }
-  OpenLabelQuery(db_.read_transaction, q(), u"THREE_ROWS", u"x");
-  EXPECT_EQ(q().Sql(), u"select * from THREE_ROWS");
+  EXPECT_EQ(LabelSource(u"THREE_ROWS").StatementText(), u"select * from THREE_ROWS");
 }
 
-TEST_F(QueryTest, BadPackageNumberLeavesTheTransactionActiveAndTheQueryClosed) {
-  Open(u"THREE_ROWS");
+TEST_F(QueryTest, ABadPackageNumberIsRefusedBeforeTheStatement) {
+  TestSession session(Dialect3());
   for (const std::u16string package : {u"12 ", u""}) {
-    EXPECT_EQ(MessageOf([&] { OpenLabelQuery(db_.read_transaction, q(), u"P_DANE_ECHO", package); }),
+    EXPECT_EQ(MessageOf([&] {
+                LabelCursor(session.connection, session.transaction, LabelSource(u"P_DANE_ECHO"),
+                            package);
+              }),
               u"''" + package + u"'' is not a valid integer value");
-    EXPECT_TRUE(db_.read_transaction.Active());
-    EXPECT_FALSE(q().Active());
-    EXPECT_EQ(q().Sql(), u"select * from P_DANE_ECHO(:NR_PACZKI, 0)");
   }
+  EXPECT_TRUE(session.transaction.Active());
 }
 
-TEST_F(QueryTest, RefusedOperationCodeTouchesNothing) {
-  Open(u"THREE_ROWS");
-  q().Next();
+TEST_F(QueryTest, AnOperationCodeThatIsNoPlainIdentifierIsRefused) {
   for (const std::u16string code :
        {u"", u"THREE ROWS", u"THREE_ROWS;", u"X'", u"P_DANE_ECHO(1, 0)", u"1ABC", u"_A",
         u"\u0104B", u"A-B", u"\"A\""}) {
     SCOPED_TRACE(::testing::PrintToString(code));
-    try {
-      OpenLabelQuery(db_.read_transaction, q(), code, u"1");
-      ADD_FAILURE() << "accepted";
-    } catch (const ClientError& error) {
-      EXPECT_EQ(error.Message(),
-                u"Operation code '" + code + u"' is not the name of a relation or procedure");
-    }
-    EXPECT_TRUE(db_.read_transaction.Active());
-    ASSERT_TRUE(q().Active());
-    EXPECT_EQ(q().AsInteger(0), 2);
-    EXPECT_EQ(q().Sql(), u"select * from THREE_ROWS");
+    EXPECT_EQ(MessageOf([&] { (void)LabelSource(code); }),
+              u"Operation code '" + code + u"' is not the name of a relation or procedure");
   }
-  EXPECT_TRUE(IsPlainIdentifier(u"a$1_B"));
+  EXPECT_EQ(LabelSource(u"a$1_B").StatementText(), u"select * from a$1_B");
 }
 
 TEST_F(QueryTest, UnknownRelationIsAServerErrorWithEveryText) {
-  Open(u"THREE_ROWS");
+  TestSession session(Dialect3());
   try {
-    OpenLabelQuery(db_.read_transaction, q(), u"NO_SUCH_RELATION", u"");
+    LabelCursor(session.connection, session.transaction, LabelSource(u"NO_SUCH_RELATION"), u"");
     FAIL() << "opened an unknown relation";
   } catch (const ServerError& error) {
     EXPECT_EQ(error.Message(),
@@ -198,10 +155,7 @@ TEST_F(QueryTest, UnknownRelationIsAServerErrorWithEveryText) {
     EXPECT_EQ(error.SqlCode(), -204);
     EXPECT_EQ(error.ErrorCode(), 335544569);  // isc_dsql_error
   }
-  EXPECT_FALSE(q().Active());
-  EXPECT_TRUE(db_.read_transaction.Active());
-  EXPECT_EQ(MessageOf([&] { q().Next(); }),
-            u"IBQuery1: Cannot perform this operation on a closed dataset");
+  EXPECT_TRUE(session.transaction.Active());
 }
 
 // Runs in a child process under a server of its own (tests/fbserver), which it
@@ -222,33 +176,33 @@ TEST_F(QueryTest, ServerStoppedWhileRowsRemainIsAServerError) {
   ASSERT_FALSE(server_pid.empty());
 
   Open(u"P_DANE_MANY", u"200000");
-  ASSERT_FALSE(q().Eof());
+  ASSERT_FALSE(q().AtEnd());
   ASSERT_EQ(kill(static_cast<pid_t>(std::stoi(server_pid)), SIGKILL), 0);
 
   // The rows the client already holds still come; the next fetch fails.
   bool failed = false;
   int moves = 0;
   try {
-    for (; moves < 200000 && !q().Eof(); ++moves) q().Next();
+    for (; moves < 200000 && !q().AtEnd(); ++moves) q().Next();
   } catch (const ServerError& error) {
     failed = true;
     EXPECT_FALSE(error.Message().empty());
   }
   EXPECT_TRUE(failed) << "no error after " << moves << " rows";
-  EXPECT_LT(q().FetchedRowCount(), 200000u);
+  EXPECT_LT(moves, 200000);
   // The cursor is closed: no further fetch is tried.
   q().Next();
-  EXPECT_TRUE(q().Eof());
+  EXPECT_TRUE(q().AtEnd());
 
-  // Detaching from a dead server: the commit fails quietly; the client may or
-  // may not report the detach, and the connection is detached either way.
+  // Ending on a dead server: the commit fails quietly; the client may or may
+  // not report the detach, and the connection is detached either way.
+  cursor_.reset();
+  session_->transaction.CommitOrRollBack();
+  EXPECT_FALSE(session_->transaction.Active());
   try {
-    DisconnectDatabase(db_.connection);
+    session_->connection.Close();
   } catch (const ServerError&) {
   }
-  EXPECT_FALSE(db_.connection.Connected());
-  EXPECT_FALSE(db_.read_transaction.Active());
-  EXPECT_FALSE(q().Active());
 }
 
 }  // namespace

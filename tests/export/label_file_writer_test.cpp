@@ -98,7 +98,7 @@ TEST_F(LabelFileWriterTest, WritesHeaderAndLabelledRowsByFieldType) {
       u";1;0;0;    .  .  ;30-12-1899;;;;",
   };
   EXPECT_EQ(Text(memo1_), WithLineEnds(expected));
-  EXPECT_EQ(rows.CurrentRow(), 0u) << "the row source is back on its first row";
+  EXPECT_TRUE(rows.AtEnd()) << "every row was read";
   EXPECT_EQ(progress_.busy_states, (std::vector<bool>{true, false}));
   // The scratch file holds the last recoded value: OPIS_8U of the last labelled row.
   EXPECT_EQ(ReadFileBytes(dir_.File("scratch.txt")), "");

@@ -7,16 +7,20 @@
 #include <vector>
 
 #include "db/row_source.h"
+#include "text/code_page.h"
 #include "text/failure.h"
 
 /// A row source over rows kept in memory, for the logic above the database.
 /// A cell is NULL (monostate), a text, an integer or a double; dates are doubles.
+/// Texts come as their bytes in `code_page` (Windows-1250 unless given), as a
+/// column without a character set of its own gives them.
 class MemoryRowSource : public RowSource {
  public:
   using Cell = std::variant<std::monostate, std::u16string, int64_t, double>;
 
-  MemoryRowSource(std::vector<FieldInfo> fields, std::vector<std::vector<Cell>> rows)
-      : fields_(std::move(fields)), rows_(std::move(rows)) {}
+  MemoryRowSource(std::vector<FieldInfo> fields, std::vector<std::vector<Cell>> rows,
+                  const CodePage& code_page = CodePage::ForNumber(1250))
+      : fields_(std::move(fields)), rows_(std::move(rows)), code_page_(code_page) {}
 
   int FieldCount() const override { return static_cast<int>(fields_.size()); }
   const FieldInfo& Field(int index) const override { return fields_.at(static_cast<size_t>(index)); }
@@ -26,16 +30,17 @@ class MemoryRowSource : public RowSource {
     }
     throw Failure(u"IBQuery1: Field '" + std::u16string(name) + u"' not found");
   }
-  void First() override { current_ = 0; }
+  bool AtEnd() const override { return current_ >= rows_.size(); }
   void Next() override {
     if (current_ < rows_.size()) ++current_;
   }
-  bool Eof() const override { return current_ >= rows_.size(); }
 
-  std::u16string AsString(int field) const override {
+  TextValue Text(int field) const override {
     const Cell& cell = At(field);
-    if (auto* text = std::get_if<std::u16string>(&cell)) return *text;
-    return u"";
+    auto* text = std::get_if<std::u16string>(&cell);
+    if (text == nullptr) return {};
+    bytes_ = code_page_.Encode(*text);
+    return TextValue{bytes_, &code_page_, false};
   }
   int32_t AsInteger(int field) const override {
     const Cell& cell = At(field);
@@ -78,5 +83,7 @@ class MemoryRowSource : public RowSource {
 
   std::vector<FieldInfo> fields_;
   std::vector<std::vector<Cell>> rows_;
+  const CodePage& code_page_;
+  mutable std::string bytes_;  // the last text's, valid until the next
   size_t current_ = 0;
 };

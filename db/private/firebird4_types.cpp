@@ -1,9 +1,9 @@
-#include "db/firebird4_types.h"
+#include "db/private/firebird4_types.h"
 
 #include <string_view>
 
 #include "db/database_error.h"
-#include "db/status_vector.h"
+#include "db/private/status_vector.h"
 
 namespace {
 

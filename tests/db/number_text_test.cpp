@@ -1,11 +1,13 @@
-// The package number conversion: the forms of a 32-bit integer text.
-#include "db/integer_text.h"
+// The data layer's number texts both ways: the package number's forms of a
+// 32-bit integer, and the digits of its own texts.
+#include "db/number_text.h"
 
 #include <gtest/gtest.h>
 
 #include "db/database_error.h"
 
 namespace {
+
 
 TEST(TextToInteger, AcceptedForms) {
   const std::pair<std::u16string, int32_t> cases[] = {
@@ -56,6 +58,23 @@ TEST(TextToInteger, EmptyTextShowsFourApostrophes) {
   } catch (const ConversionError& error) {
     EXPECT_EQ(error.Message(), u"'''' is not a valid integer value");
   }
+}
+
+
+TEST(NumberText, ScaledIntegers) {
+  const struct {
+    int64_t value;
+    int scale;
+    std::u16string expected;
+  } cases[] = {
+      {1250, -2, u"12.5"},        {1200, -2, u"12"},          {-5, -1, u"-0.5"},
+      {5, -4, u"0.0005"},         {0, -2, u"0"},              {42, 0, u"42"},
+      {INT64_MIN, -4, u"-922337203685477.5808"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(ScaledIntegerText(c.value, c.scale), c.expected);
+  EXPECT_EQ(IntegerText(-2147483648LL), u"-2147483648");
+  EXPECT_EQ(FloatText(0.1), u"0.1");
+  EXPECT_EQ(FloatText(-2.5), u"-2.5");
 }
 
 }  // namespace

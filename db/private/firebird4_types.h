@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "db/client_functions.h"
-#include "db/sql_descriptor.h"
+#include "db/private/client_api.h"
+#include "db/private/sql_descriptor.h"
 #include "text/code_page.h"
 
 /// The attach request's item isc_dpb_set_bind (93) asking the server to

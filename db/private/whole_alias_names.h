@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "db/client_functions.h"
-#include "db/sql_descriptor.h"
+#include "db/private/client_api.h"
+#include "db/private/sql_descriptor.h"
 #include "text/code_page.h"
 
 /// The XSQLDA's name fields hold 31 bytes and a terminator. A longer name

@@ -1,13 +1,12 @@
-#include "db/attachment.h"
+#include "db/connection.h"
 
 #include <climits>
 
-#include "db/attach_request.h"
-#include "db/client_functions.h"
 #include "db/database_error.h"
-#include "db/firebird4_types.h"
-#include "db/info_reply.h"
-#include "db/status_vector.h"
+#include "db/private/client_api.h"
+#include "db/private/firebird4_types.h"
+#include "db/private/info_reply.h"
+#include "db/private/status_vector.h"
 #include "platform/termination.h"
 
 namespace {
@@ -16,34 +15,23 @@ constexpr size_t kInfoReplyBytes = 512;
 
 }  // namespace
 
-Attachment::Attachment(const ClientLibrary& library, const CodePage& code_page)
-    : library_(library), code_page_(code_page) {}
-
-Attachment::~Attachment() {
-  try {
-    Detach();
-  } catch (...) {
-    // Destruction cannot report; Detach() already dropped the handle.
-  }
-}
-
-void Attachment::Attach(const std::u16string& name, const std::vector<std::u16string>& params) {
-  // The parameter list's items, then the binding that has a Firebird 4 server
-  // give its wide types in the forms every client library reads.
-  const std::string request = BuildAttachRequest(params, code_page_) + LegacyTypeBindingItem();
-  const std::string encoded_name = code_page_.Encode(name);
-  if (encoded_name.size() > SHRT_MAX) throw ClientError(u"Database name is too long");
+Connection::Connection(const ClientLibrary& library, const CodePage& code_page,
+                       const std::u16string& database_name, const AttachRequest& request)
+    : library_(library), code_page_(code_page) {
+  const std::string request_bytes = AttachRequestBytes(request, code_page_) + LegacyTypeBindingItem();
+  const std::string name = code_page_.Encode(database_name);
+  if (name.size() > SHRT_MAX) throw ClientError(u"Database name is too long");
 
   const ClientFunctions& api = library_.Functions();
   StatusVector status;
-  ClientHandle handle{};
-  api.isc_attach_database(status.Get(), static_cast<short>(encoded_name.size()),
-                          encoded_name.data(), &handle, static_cast<short>(request.size()),
-                          request.data());
+  api.isc_attach_database(status.Get(), static_cast<short>(name.size()), name.data(), &handle_,
+                          static_cast<short>(request_bytes.size()), request_bytes.data());
   // The client has just put its own SIGINT and SIGTERM handlers in place of the program's.
   ReinstallTerminationHandlers();
-  if (status.Failed()) throw MakeServerError(api, code_page_, status);
-  handle_ = handle;
+  if (status.Failed()) {
+    handle_ = {};
+    throw MakeServerError(api, code_page_, status);
+  }
 
   // The dialect, and the on-disk structure, whose version tells a server that
   // has Firebird 4's types.
@@ -56,7 +44,6 @@ void Attachment::Attach(const std::u16string& name, const std::vector<std::u16st
     ServerError error = MakeServerError(api, code_page_, info_status);
     StatusVector ignored;
     api.isc_detach_database(ignored.Get(), &handle_);
-    handle_ = {};
     throw error;
   }
   // A server too old to know the item answers without it: such a server
@@ -68,8 +55,16 @@ void Attachment::Attach(const std::u16string& name, const std::vector<std::u16st
       FindInfoReplyInteger(api, reply, sizeof reply, isc_info_ods_version).value_or(0));
 }
 
-void Attachment::Detach() {
-  if (!Attached()) return;
+Connection::~Connection() {
+  try {
+    Close();
+  } catch (...) {
+    // Destruction cannot report; Close() already dropped the handle.
+  }
+}
+
+void Connection::Close() {
+  if (handle_ == ClientHandle{}) return;
   const ClientFunctions& api = library_.Functions();
   StatusVector status;
   api.isc_detach_database(status.Get(), &handle_);
@@ -80,9 +75,7 @@ void Attachment::Detach() {
     StatusVector ignored;
     api.isc_detach_database(ignored.Get(), &handle_);
     handle_ = {};
-    ods_version_ = 0;
     throw error;
   }
   handle_ = {};
-  ods_version_ = 0;
 }

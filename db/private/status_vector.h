@@ -4,7 +4,7 @@
 
 #include <ibase.h>
 
-#include "db/client_functions.h"
+#include "db/private/client_api.h"
 #include "db/database_error.h"
 #include "text/code_page.h"
 

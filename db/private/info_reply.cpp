@@ -1,4 +1,4 @@
-#include "db/info_reply.h"
+#include "db/private/info_reply.h"
 
 std::optional<ISC_LONG> InfoReplyInteger(const ClientFunctions& api, const ISC_SCHAR* reply,
                                          ISC_SCHAR item) {

@@ -1,4 +1,4 @@
-#include "db/status_vector.h"
+#include "db/private/status_vector.h"
 
 #include <algorithm>
 #include <array>

@@ -1,14 +1,15 @@
 #pragma once
 
-// The client API's entry points as typed pointers. Private to the data layer:
-// only db/*.cpp include this header, so <ibase.h> reaches no other part.
+// The client API as the data layer calls it: <ibase.h>'s declarations and the
+// bound entry points as typed pointers. Private to the data layer: only
+// db/ includes db/private/, so <ibase.h> reaches no other part.
 
 #include <ibase.h>
 
 #include <type_traits>
 
 #include "db/client_entry_points.h"
-#include "db/client_handle.h"
+#include "db/client_library.h"
 
 static_assert(std::is_same_v<ClientHandle, FB_API_HANDLE>,
               "ClientHandle must be the client API's handle type");

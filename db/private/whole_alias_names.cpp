@@ -1,9 +1,9 @@
-#include "db/whole_alias_names.h"
+#include "db/private/whole_alias_names.h"
 
 #include <vector>
 
 #include "db/database_error.h"
-#include "db/status_vector.h"
+#include "db/private/status_vector.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <optional>
 
-#include "db/client_functions.h"
+#include "db/private/client_api.h"
 
 /// The integer of `item` in an info reply that opens with it (the item byte, a
 /// two-byte length, then the value); nothing when the reply opens with another

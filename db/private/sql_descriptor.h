@@ -6,7 +6,7 @@
 #include <memory>
 #include <new>
 
-#include "db/client_functions.h"
+#include "db/private/client_api.h"
 
 /// An XSQLDA with room for a number of columns. The C layout declares one
 /// column and is allocated longer, so columns are reached by pointer. Owns its

@@ -1,3 +1,0 @@
-#include "db/client_library.h"
-
-const char* DefaultClientLibraryName() { return "libfbclient.so.2"; }
