@@ -1,12 +1,16 @@
 #include "db/client_library.h"
 
 #include <bit>
+#include <type_traits>
 
 #include "db/database_error.h"
 #include "db/private/client_api.h"
 #include "platform/settings.h"
 #include "text/failure.h"
 #include "text/utf.h"
+
+static_assert(std::is_same_v<ClientHandle, FB_API_HANDLE>,
+              "ClientHandle must be the client API's handle type");
 
 namespace {
 

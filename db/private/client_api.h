@@ -6,13 +6,12 @@
 
 #include <ibase.h>
 
-#include <type_traits>
-
 #include "db/client_entry_points.h"
-#include "db/client_library.h"
 
-static_assert(std::is_same_v<ClientHandle, FB_API_HANDLE>,
-              "ClientHandle must be the client API's handle type");
+/// The client's handles, as db/client_library.h names them for the public
+/// headers (which must not include ibase.h); where both are seen, a
+/// difference of the two is an error.
+using ClientHandle = FB_API_HANDLE;
 
 struct ClientFunctions {
 #define ETYKIETY_DECLARE_ENTRY(name) decltype(&::name) name = nullptr;

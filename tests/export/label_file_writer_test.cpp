@@ -52,7 +52,7 @@ FormatSettings OddSettings() {
 class LabelFileWriterTest : public ::testing::Test {
  protected:
   void Export(RowSource& rows, const std::u16string& dest) {
-    const LabelExport job{CodePage::ForNumber(1250), settings_, progress_, memo1_};
+    const LabelExport job{CodePage::ForNumber(1250), settings_, progress_, lines_};
     ExportLabelFile(job, rows, dest, scratch_);
   }
   std::u16string Path(const std::string& name) const { return FromUtf8(dir_.File(name)); }
@@ -60,7 +60,7 @@ class LabelFileWriterTest : public ::testing::Test {
   TempDir dir_;
   FormatSettings settings_ = OddSettings();
   RecordingProgress progress_;
-  LineBuffer memo1_;
+  LineBuffer lines_;
   std::u16string scratch_ = Path("scratch.txt");
 };
 
@@ -97,7 +97,7 @@ TEST_F(LabelFileWriterTest, WritesHeaderAndLabelledRowsByFieldType) {
       u"\u0154\u00e1\u00e2;x \u0410",
       u";1;0;0;    .  .  ;30-12-1899;;;;",
   };
-  EXPECT_EQ(Text(memo1_), WithLineEnds(expected));
+  EXPECT_EQ(Text(lines_), WithLineEnds(expected));
   EXPECT_TRUE(rows.AtEnd()) << "every row was read";
   EXPECT_EQ(progress_.busy_states, (std::vector<bool>{true, false}));
   // The scratch file holds the last recoded value: OPIS_8U of the last labelled row.
@@ -109,7 +109,7 @@ TEST_F(LabelFileWriterTest, WritesHeaderAndLabelledRowsByFieldType) {
   for (const auto& line : expected) first_copy += CodePage::ForNumber(1250).Encode(line) + "\r\n";
   EXPECT_EQ(ReadFileBytes(dir_.File("out.csv")), first_copy);
 
-  SaveLabelFile(memo1_, dest);
+  SaveLabelFile(lines_, dest);
   std::u16string text;
   for (const auto& line : expected) text += line + u"\r\n";
   EXPECT_EQ(ReadFileBytes(dir_.File("out.csv")), "\xFF\xFE" + Utf16Le(text));
@@ -120,7 +120,7 @@ TEST_F(LabelFileWriterTest, EmptyResultGivesMarkHeaderAndLineEnd) {
                        {});
   const std::u16string dest = Path("out.csv");
   Export(rows, dest);
-  SaveLabelFile(memo1_, dest);
+  SaveLabelFile(lines_, dest);
   EXPECT_EQ(ReadFileBytes(dir_.File("out.csv")), "\xFF\xFE" + Utf16Le(u"ILE_ETYK\r\n"));
 }
 
@@ -130,7 +130,7 @@ TEST_F(LabelFileWriterTest, LineBreaksAndNulInsideTextsAreKept) {
       {{int64_t{1}, u"a\r\nb\0c"s}, {int64_t{1}, u"d"}});
   const std::u16string dest = Path("out.csv");
   Export(rows, dest);
-  SaveLabelFile(memo1_, dest);
+  SaveLabelFile(lines_, dest);
   EXPECT_EQ(ReadFileBytes(dir_.File("out.csv")),
             "\xFF\xFE" + Utf16Le(u"ILE_ETYK;OPIS\r\n1;a\r\nb\0c\r\n1;d\r\n"s));
 }
@@ -155,7 +155,7 @@ TEST_F(LabelFileWriterTest, SeparatorsAnywhereInsideTextsBecomeSpaces) {
                         F(u"OPIS_1R", FieldType::ftWideString)},
                        std::move(data));
   Export(rows, Path("out.csv"));
-  EXPECT_EQ(Text(memo1_), expected);
+  EXPECT_EQ(Text(lines_), expected);
 }
 
 // The recoded values of several rows are recovered together: each lands in
@@ -183,7 +183,7 @@ TEST_F(LabelFileWriterTest, RecodedValuesOfManyRowsLandInTheirOwnPlaces) {
                         F(u"ILE_ETYK", FieldType::ftInteger)},
                        std::move(data));
   Export(rows, Path("out.csv"));
-  EXPECT_EQ(Text(memo1_), WithLineEnds(expected));
+  EXPECT_EQ(Text(lines_), WithLineEnds(expected));
 }
 
 // A failure ends the export only after every recoded value read before it
@@ -268,7 +268,7 @@ TEST_F(LabelFileWriterTest, FilesLargerThanTheWriteBufferAreWrittenWhole) {
   Export(rows, dest);
   EXPECT_EQ(ReadFileBytes(dir_.File("out.csv")), first_copy);
   EXPECT_EQ(progress_.checks, 4) << "a look between rows every 1024 rows";
-  SaveLabelFile(memo1_, dest);
+  SaveLabelFile(lines_, dest);
   EXPECT_EQ(ReadFileBytes(dir_.File("out.csv")), "\xFF\xFE" + Utf16Le(text));
 }
 
@@ -283,7 +283,7 @@ TEST_F(LabelFileWriterTest, FailuresEndTheExportAndLeaveAnEmptyFile) {
     } catch (const Failure& failure) {
       EXPECT_EQ(failure.Message(), u"IBQuery1: Field 'ILE_ETYK' not found");
     }
-    EXPECT_EQ(Text(memo1_), u"NAZWA\r\n");
+    EXPECT_EQ(Text(lines_), u"NAZWA\r\n");
     EXPECT_TRUE(FileExists(dir_.File("out.csv")));
     EXPECT_EQ(ReadFileBytes(dir_.File("out.csv")), "");
     EXPECT_EQ(progress_.busy_states, (std::vector<bool>{true, false}));
@@ -300,7 +300,7 @@ TEST_F(LabelFileWriterTest, FailuresEndTheExportAndLeaveAnEmptyFile) {
       EXPECT_EQ(failure.Message(),
                 u"Cannot create file \"" + FullPath(scratch_) + u"\". " + MissingFolderText());
     }
-    EXPECT_EQ(Text(memo1_), u"ILE_ETYK;A_1U\r\n");
+    EXPECT_EQ(Text(lines_), u"ILE_ETYK;A_1U\r\n");
     EXPECT_EQ(ReadFileBytes(dir_.File("out.csv")), "");
   }
   {
@@ -315,9 +315,9 @@ TEST_F(LabelFileWriterTest, FailuresEndTheExportAndLeaveAnEmptyFile) {
     } catch (const Failure& failure) {
       EXPECT_EQ(failure.Message(), message);
     }
-    EXPECT_EQ(Text(memo1_), u"");
+    EXPECT_EQ(Text(lines_), u"");
     try {
-      SaveLabelFile(memo1_, missing);
+      SaveLabelFile(lines_, missing);
       FAIL() << "no failure";
     } catch (const Failure& failure) {
       EXPECT_EQ(failure.Message(), message);
