@@ -10,11 +10,11 @@
 #include "app/label_job.h"
 #include "db/client_library.h"
 #include "platform/command_line.h"
-#include "text/failure.h"
-#include "platform/program_file.h"
+#include "platform/process.h"
 #include "platform/standard_streams.h"
 #include "platform/termination.h"
 #include "text/error_line.h"
+#include "text/failure.h"
 #include "text/utf.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "platform/dynamic_library.h"
-#include "platform/program_file.h"
+#include "platform/process.h"
 #include "text/failure.h"
 #include "text/utf.h"
 #include "ui/window_backend.h"
