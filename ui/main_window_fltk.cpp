@@ -10,8 +10,7 @@
 #include <utility>
 
 #include "ui/main_window_layout.h"
-#include "ui/screen_cursor_fltk.h"
-#include "ui/window_font_fltk.h"
+#include "ui/window_look_fltk.h"
 
 namespace {
 
