@@ -59,13 +59,3 @@ void AppendDateTimeToLocaleStr(std::u16string& out, DateTimeValue value,
                                const FormatSettings& settings);
 /// The same form on its own.
 std::u16string DateTimeToLocaleStr(DateTimeValue value, const FormatSettings& settings);
-
-/// Selector 1 year, 2 month, 3 day; any other selector -1.
-int32_t DecodeDatePart(int32_t selector, DateTimeValue date);
-
-/// Every one-character text equal to `character` replaced by `replacement`.
-std::u16string ReplaceChar(std::u16string_view text, std::u16string_view character,
-                           std::u16string_view replacement);
-
-/// `fill` put in front of `text` until it is at least `width` long.
-std::u16string PadLeft(std::u16string_view text, std::u16string_view fill, int32_t width);

@@ -210,40 +210,6 @@ TEST(DateToDottedStr, Forms) {
   EXPECT_EQ(DateToDottedStr(u".", -693593), u"1.01.01");
 }
 
-TEST(DecodeDatePart, Selectors) {
-  EXPECT_EQ(DecodeDatePart(1, k15March2024), 2024);
-  EXPECT_EQ(DecodeDatePart(2, k15March2024), 3);
-  EXPECT_EQ(DecodeDatePart(3, k15March2024), 15);
-  for (int32_t selector : {0, 4, -1, 1000}) {
-    EXPECT_EQ(DecodeDatePart(selector, k15March2024), -1) << selector;
-    EXPECT_EQ(DecodeDatePart(selector, 0), -1) << selector;
-  }
-  EXPECT_EQ(DecodeDatePart(1, -700000), 0);
-  EXPECT_EQ(DecodeDatePart(2, -700000), 0);
-  EXPECT_EQ(DecodeDatePart(3, -700000), 0);
-}
-
-TEST(ReplaceChar, WholeOneCharacterTextsOnly) {
-  EXPECT_EQ(ReplaceChar(u"a;b;;c", u";", u" "), u"a b  c");
-  EXPECT_EQ(ReplaceChar(u"", u";", u" "), u"");
-  EXPECT_EQ(ReplaceChar(u"a;b", u"", u" "), u"a;b");
-  EXPECT_EQ(ReplaceChar(u"a;;b", u";;", u" "), u"a;;b");
-  EXPECT_EQ(ReplaceChar(u"a;b;", u";", u""), u"ab");
-  EXPECT_EQ(ReplaceChar(u";x", u";", u"<>"), u"<>x");
-  EXPECT_EQ(ReplaceChar(u"aAa", u"A", u"b"), u"aba");
-}
-
-TEST(PadLeft, PutsWholeFillInFrontNeverCuts) {
-  EXPECT_EQ(PadLeft(u"7", u"0", 2), u"07");
-  EXPECT_EQ(PadLeft(u"12", u"0", 2), u"12");
-  EXPECT_EQ(PadLeft(u"123", u"0", 2), u"123");
-  EXPECT_EQ(PadLeft(u"5", u"ab", 4), u"abab5");
-  EXPECT_EQ(PadLeft(u"5", u"ab", 3), u"ab5");
-  EXPECT_EQ(PadLeft(u"", u"0", 3), u"000");
-  EXPECT_EQ(PadLeft(u"5", u"0", 0), u"5");
-  EXPECT_EQ(PadLeft(u"5", u"0", -3), u"5");
-}
-
 TEST(DateTimeToLocaleStr, DateAndTimeUnlessMidnight) {
   FormatSettings settings;
   settings.ShortDateFormat = u"dd.MM.yyyy";
