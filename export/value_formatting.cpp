@@ -15,7 +15,7 @@ namespace {
 // only character of the general form that can be a comma, so it is swapped
 // before the form is made.
 char16_t DotStrSeparator(const FormatSettings& settings) {
-  return settings.DecimalSeparator == u',' ? u'.' : settings.DecimalSeparator;
+  return settings.decimal_separator == u',' ? u'.' : settings.decimal_separator;
 }
 
 }  // namespace

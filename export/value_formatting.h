@@ -41,8 +41,8 @@ char16_t* WriteDateToDottedStr(char16_t* at, std::u16string_view separator, Date
 /// The same form on its own.
 std::u16string DateToDottedStr(std::u16string_view separator, DateTimeValue date);
 
-/// ShortDateFormat and, unless the time is 00:00:00, a space and
-/// LongTimeFormat: the locale's date-time form, its patterns read once for
+/// short_date_format and, unless the time is 00:00:00, a space and
+/// long_time_format: the locale's date-time form, its patterns read once for
 /// every value of an export. `settings` must outlive it.
 class LocaleDateTimeForm {
  public:

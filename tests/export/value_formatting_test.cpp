@@ -93,10 +93,10 @@ TEST(FloatToDotStr, RoundsTwiceWhereOneRoundingWouldNot) {
 
 TEST(FloatToDotStr, CommaBecomesPointOtherSeparatorsStay) {
   FormatSettings settings;
-  settings.DecimalSeparator = u',';
+  settings.decimal_separator = u',';
   EXPECT_EQ(FloatToDotStr(12.5, settings), u"12.5");
   EXPECT_EQ(FloatToDotStr(1.5e-5, settings), u"1.5E-5");
-  settings.DecimalSeparator = u'\u066B';  // Arabic decimal separator
+  settings.decimal_separator = u'\u066B';  // Arabic decimal separator
   EXPECT_EQ(FloatToDotStr(-0.25, settings), u"-0\u066B25");
 }
 
@@ -182,7 +182,7 @@ TEST(AppendCurrencyToDotStr, IsFloatToDotStrOfTheCountOverTenThousand) {
   }
   for (const char16_t separator : {u'.', u',', u'\u066B'}) {
     FormatSettings settings;
-    settings.DecimalSeparator = separator;
+    settings.decimal_separator = separator;
     for (const int64_t count : counts) {
       std::u16string text = u"x;";
       AppendCurrencyToDotStr(text, count, settings);
@@ -212,8 +212,8 @@ TEST(DateToDottedStr, Forms) {
 
 TEST(DateTimeToLocaleStr, DateAndTimeUnlessMidnight) {
   FormatSettings settings;
-  settings.ShortDateFormat = u"dd.MM.yyyy";
-  settings.LongTimeFormat = u"hh:mm:ss";
+  settings.short_date_format = u"dd.MM.yyyy";
+  settings.long_time_format = u"hh:mm:ss";
   EXPECT_EQ(DateTimeToLocaleStr(At(k15March2024, 8, 5, 9), settings), u"15.03.2024 08:05:09");
   EXPECT_EQ(DateTimeToLocaleStr(k15March2024, settings), u"15.03.2024");
   EXPECT_EQ(DateTimeToLocaleStr(At(k15March2024, 0, 0, 0, 999), settings), u"15.03.2024");
@@ -223,8 +223,8 @@ TEST(DateTimeToLocaleStr, DateAndTimeUnlessMidnight) {
   EXPECT_EQ(DateTimeToLocaleStr(0, settings), u"30.12.1899");
   EXPECT_EQ(DateTimeToLocaleStr(-1.25, settings), u"29.12.1899 06:00:00");
 
-  settings.TimeSeparator = u'.';
-  settings.LongTimeFormat = u"h:mm:ss";
+  settings.time_separator = u'.';
+  settings.long_time_format = u"h:mm:ss";
   EXPECT_EQ(DateTimeToLocaleStr(At(k15March2024, 8, 5, 9), settings), u"15.03.2024 8.05.09");
 }
 
@@ -240,10 +240,10 @@ TEST(DateTimeToLocaleStr, DefaultSettings) {
 // carries over to the next.
 TEST(LocaleDateTimeForm, OneFormForValueAfterValue) {
   FormatSettings settings;
-  settings.ShortDateFormat = u"dd.MM.yyyy";
-  settings.LongTimeFormat = u"h:nn:ss ampm 'h'";
-  settings.TimeAMString = u"rano";
-  settings.TimePMString = u"wiecz";
+  settings.short_date_format = u"dd.MM.yyyy";
+  settings.long_time_format = u"h:nn:ss ampm 'h'";
+  settings.time_am_string = u"rano";
+  settings.time_pm_string = u"wiecz";
   const LocaleDateTimeForm form(settings);
   const struct {
     DateTimeValue value;
@@ -265,8 +265,8 @@ TEST(LocaleDateTimeForm, OneFormForValueAfterValue) {
 
 TEST(DateTimeToLocaleStr, ReferencesInsideTheLocalePatternsExpandToNothing) {
   FormatSettings settings;
-  settings.ShortDateFormat = u"d|ddddd|dddddd|t|tt|c|";
-  settings.LongTimeFormat = u"h|t|c";
+  settings.short_date_format = u"d|ddddd|dddddd|t|tt|c|";
+  settings.long_time_format = u"h|t|c";
   // c still writes its space, as the time of day is not midnight.
   EXPECT_EQ(DateTimeToLocaleStr(At(k15March2024, 8, 5, 9), settings), u"15||||| | 8|| ");
 }
