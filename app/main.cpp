@@ -1,4 +1,4 @@
 #include "app/process_entry.h"
-#include "platform/process_exit.h"
+#include "platform/process.h"
 
 int main(int argc, char** argv) { EndProcess(RunProcess(argc, argv)); }

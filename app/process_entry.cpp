@@ -10,11 +10,11 @@
 #include "app/label_job.h"
 #include "db/client_library.h"
 #include "platform/command_line.h"
-#include "text/failure.h"
-#include "platform/program_file.h"
+#include "platform/process.h"
 #include "platform/standard_streams.h"
 #include "platform/termination.h"
 #include "text/error_line.h"
+#include "text/failure.h"
 #include "text/utf.h"
 
 namespace {
@@ -79,15 +79,14 @@ int RunProcess(int argc, char** argv) {
     title = ApplicationTitle(ProgramFilePath(argc > 0 ? argv[0] : nullptr));
     // Until the job has completed, a forced end ends it as failed.
     InstallTerminationHandlers(title, kExitJobFailed);
-    // 1. The user-interface layer.
     ui = CreateUserInterface();
   } catch (...) {
     PrintFailureLine(title);
     return kExitStartupFailed;
   }
 
-  // 2-3. The label job with all it owns, before the window shows; when it
-  // cannot be made, the command line is never read. 4-5. The job's arguments.
+  // The label job with all it owns is made before the window shows; when it
+  // cannot be made, the command line is never read.
   std::unique_ptr<LabelJob> job;
   JobArguments arguments;
   try {
@@ -101,7 +100,7 @@ int RunProcess(int argc, char** argv) {
     return kExitStartupFailed;
   }
 
-  // 6. The message loop shows the window once; the job runs as it shows.
+  // The message loop shows the window once; the job runs as it shows.
   ExitStatus status = kExitJobFailed;
   try {
     ui->RunMessageLoop([&] { status = job->Run(arguments); }, [&ui] { ui->CloseMainWindow(); });
@@ -110,7 +109,7 @@ int RunProcess(int argc, char** argv) {
     PrintFailureLine(title);
   }
 
-  // 7. The job ends with all it owns: the connection, if still attached, is
+  // The job ends with all it owns: the connection, if still attached, is
   // detached.
   job.reset();
   return status;

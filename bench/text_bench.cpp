@@ -28,8 +28,8 @@ BENCHMARK(BM_FloatToDotStr);
 
 void BM_DateTimeToLocaleStr(benchmark::State& state) {
   FormatSettings settings;
-  settings.ShortDateFormat = u"dd.MM.yyyy";
-  settings.LongTimeFormat = u"hh:mm:ss";
+  settings.short_date_format = u"dd.MM.yyyy";
+  settings.long_time_format = u"hh:mm:ss";
   const DateTimeValue values[] = {45366.3369097222, 45366, 36526.999, 45000.5};
   size_t i = 0;
   for (auto _ : state) {

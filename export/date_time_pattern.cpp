@@ -101,7 +101,7 @@ void DateTimePattern::Read(std::u16string_view pattern, bool nested) {
         length = 3;
         use_12_hour_clock = true;
       } else if (StartsWithIgnoringCase(rest, u"AMPM")) {
-        AddAmPm(settings_.TimeAMString, settings_.TimePMString);
+        AddAmPm(settings_.time_am_string, settings_.time_pm_string);
         length = 4;
         use_12_hour_clock = true;
       } else if (StartsWithIgnoringCase(rest, u"AAAA")) {
@@ -132,7 +132,7 @@ void DateTimePattern::Read(std::u16string_view pattern, bool nested) {
         } else if (count <= 4) {
           AddName(Kind::kDayName, count == 4);
         } else if (!nested) {
-          Read(count == 5 ? settings_.ShortDateFormat : settings_.LongDateFormat, true);
+          Read(count == 5 ? settings_.short_date_format : settings_.long_date_format, true);
         }
         break;
       case u'M':
@@ -165,23 +165,25 @@ void DateTimePattern::Read(std::u16string_view pattern, bool nested) {
         AddNumber(Kind::kMillisecond, std::min(count, 3));
         break;
       case u'T':
-        if (!nested) Read(count == 1 ? settings_.ShortTimeFormat : settings_.LongTimeFormat, true);
+        if (!nested) {
+          Read(count == 1 ? settings_.short_time_format : settings_.long_time_format, true);
+        }
         break;
       case u'C': {
-        if (!nested) Read(settings_.ShortDateFormat, true);
+        if (!nested) Read(settings_.short_date_format, true);
         // The space and the long time are left out at 00:00:00.
         const size_t condition = elements_.size();
         Add(Element{Kind::kUnlessTimeOfDay}, 0);
         AddText(u" ");
-        if (!nested) Read(settings_.LongTimeFormat, true);
+        if (!nested) Read(settings_.long_time_format, true);
         elements_[condition].skip = static_cast<uint32_t>(elements_.size() - condition - 1);
         break;
       }
       case u'/':
-        AddRun(settings_.DateSeparator, static_cast<size_t>(count));
+        AddRun(settings_.date_separator, static_cast<size_t>(count));
         break;
       case u':':
-        AddRun(settings_.TimeSeparator, static_cast<size_t>(count));
+        AddRun(settings_.time_separator, static_cast<size_t>(count));
         break;
       default:
         AddRun(c, static_cast<size_t>(count));
@@ -220,8 +222,8 @@ void DateTimePattern::AddName(Kind kind, bool long_name) {
   element.long_name = long_name;
   const size_t longest =
       kind == Kind::kDayName
-          ? LongestName(long_name ? settings_.LongDayNames : settings_.ShortDayNames)
-          : LongestName(long_name ? settings_.LongMonthNames : settings_.ShortMonthNames);
+          ? LongestName(long_name ? settings_.long_day_names : settings_.short_day_names)
+          : LongestName(long_name ? settings_.long_month_names : settings_.short_month_names);
   Add(element, longest);
 }
 
@@ -263,15 +265,16 @@ char16_t* DateTimePattern::WriteTo(char16_t* at, const DateTimeParts& parts) con
         at = WriteDecimal(at, parts.day, element.digits);
         break;
       case Kind::kDayName:
-        at = Copy(Name(element.long_name ? s.LongDayNames : s.ShortDayNames, parts.day_of_week),
+        at = Copy(Name(element.long_name ? s.long_day_names : s.short_day_names, parts.day_of_week),
                   at);
         break;
       case Kind::kMonth:
         at = WriteDecimal(at, parts.month, element.digits);
         break;
       case Kind::kMonthName:
-        at = Copy(Name(element.long_name ? s.LongMonthNames : s.ShortMonthNames, parts.month - 1),
-                  at);
+        at = Copy(
+            Name(element.long_name ? s.long_month_names : s.short_month_names, parts.month - 1),
+            at);
         break;
       case Kind::kMinute:
         at = WriteDecimal(at, parts.minute, element.digits);

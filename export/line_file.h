@@ -48,10 +48,9 @@ class LineFile {
   void Discard(const std::u16string& path) noexcept;
 
  private:
-  // Each label file's buffer comes from the heap at this size, where the
-  // memory of the first copy's is reused for the saved file's; one of 1 MiB
-  // was mapped fresh for each, and faulting its pages in and unmapping them
-  // cost milliseconds on an order of a thousand rows.
+  // Small enough to come from the heap, where the saved file reuses the first
+  // copy's memory: a buffer of 1 MiB is mapped fresh for each file, and its
+  // page faults cost milliseconds on an order of a thousand rows.
   static constexpr size_t kWriteChunk = 1 << 16;
 
   LineFile(OutputFile file, std::string_view mark, bool whole_at_close);

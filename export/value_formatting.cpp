@@ -11,10 +11,11 @@
 
 namespace {
 
-// ReplaceChar(form, ",", "."): the decimal separator is the only character of
-// the general form that can be a comma, so it is swapped before the form is made.
+// The forms have "." where the locale has ",": the decimal separator is the
+// only character of the general form that can be a comma, so it is swapped
+// before the form is made.
 char16_t DotStrSeparator(const FormatSettings& settings) {
-  return settings.DecimalSeparator == u',' ? u'.' : settings.DecimalSeparator;
+  return settings.decimal_separator == u',' ? u'.' : settings.decimal_separator;
 }
 
 }  // namespace
@@ -82,7 +83,6 @@ char16_t* WriteDateToDottedStr(char16_t* at, std::u16string_view separator, Date
     put(u"  ");
     return at;
   }
-  // The same parts DecodeDatePart gives, decoded once.
   const DateTimeParts parts = DecodeDateTime(date);
   at = WriteDecimal(at, parts.year);
   put(separator);
@@ -118,38 +118,4 @@ std::u16string DateTimeToLocaleStr(DateTimeValue value, const FormatSettings& se
   out.reserve(32);
   AppendDateTimeToLocaleStr(out, value, settings);
   return out;
-}
-
-int32_t DecodeDatePart(int32_t selector, DateTimeValue date) {
-  if (selector < 1 || selector > 3) return -1;
-  const DateTimeParts parts = DecodeDateTime(date);
-  return selector == 1 ? parts.year : selector == 2 ? parts.month : parts.day;
-}
-
-std::u16string ReplaceChar(std::u16string_view text, std::u16string_view character,
-                           std::u16string_view replacement) {
-  if (character.size() != 1) return std::u16string(text);
-  std::u16string out;
-  out.reserve(text.size());
-  for (char16_t unit : text) {
-    if (unit == character[0]) {
-      out.append(replacement);
-    } else {
-      out += unit;
-    }
-  }
-  return out;
-}
-
-std::u16string PadLeft(std::u16string_view text, std::u16string_view fill, int32_t width) {
-  std::u16string out(text);
-  // An empty fill could never reach the width; callers never pass one.
-  if (fill.empty() || width <= 0 || out.size() >= static_cast<size_t>(width)) return out;
-  const size_t missing = static_cast<size_t>(width) - out.size();
-  const size_t copies = (missing + fill.size() - 1) / fill.size();
-  std::u16string padded;
-  padded.reserve(copies * fill.size() + out.size());
-  for (size_t i = 0; i < copies; ++i) padded.append(fill);
-  padded.append(out);
-  return padded;
 }

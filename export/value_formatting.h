@@ -41,8 +41,8 @@ char16_t* WriteDateToDottedStr(char16_t* at, std::u16string_view separator, Date
 /// The same form on its own.
 std::u16string DateToDottedStr(std::u16string_view separator, DateTimeValue date);
 
-/// ShortDateFormat and, unless the time is 00:00:00, a space and
-/// LongTimeFormat: the locale's date-time form, its patterns read once for
+/// short_date_format and, unless the time is 00:00:00, a space and
+/// long_time_format: the locale's date-time form, its patterns read once for
 /// every value of an export. `settings` must outlive it.
 class LocaleDateTimeForm {
  public:
@@ -59,13 +59,3 @@ void AppendDateTimeToLocaleStr(std::u16string& out, DateTimeValue value,
                                const FormatSettings& settings);
 /// The same form on its own.
 std::u16string DateTimeToLocaleStr(DateTimeValue value, const FormatSettings& settings);
-
-/// Selector 1 year, 2 month, 3 day; any other selector -1.
-int32_t DecodeDatePart(int32_t selector, DateTimeValue date);
-
-/// Every one-character text equal to `character` replaced by `replacement`.
-std::u16string ReplaceChar(std::u16string_view text, std::u16string_view character,
-                           std::u16string_view replacement);
-
-/// `fill` put in front of `text` until it is at least `width` long.
-std::u16string PadLeft(std::u16string_view text, std::u16string_view fill, int32_t width);

@@ -1,16 +1,16 @@
 // Date-time pattern expansion with random patterns, values and settings.
 // Input: lines of text, each byte one character: the value (a decimal or
 // "inf"/"nan" number; 0 when unreadable), the pattern, then optionally
-// ShortDateFormat, LongDateFormat, LongTimeFormat, ShortTimeFormat,
-// TimeAMString, TimePMString, the date and time separators, and month and day
+// short_date_format, long_date_format, long_time_format, short_time_format,
+// time_am_string, time_pm_string, the date and time separators, and month and day
 // names split by "|".
 //
 // Properties: no crash, no hang (libFuzzer's -timeout), calendar parts in
 // range, and output bounded by the pattern's length L:
-//   top level:   |out| <= L * max(w, w*|LongDateFormat|, w*|ShortTimeFormat|,
-//                                 w*(|ShortDateFormat| + |LongTimeFormat|) + 1)
+//   top level:   |out| <= L * max(w, w*|long_date_format|, w*|short_time_format|,
+//                                 w*(|short_date_format| + |long_time_format|) + 1)
 //   nested:      |out| <= L * w
-// where w = max(9, the longest name, TimeAMString, TimePMString). Every element
+// where w = max(9, the longest name, time_am_string, time_pm_string). Every element
 // of k characters writes at most max(k, w) of its own (9: the most digits a
 // year can have), and a reference to another pattern expands it once, without
 // further references. With the default settings that is 163 per character.
@@ -46,23 +46,23 @@ double ReadValue(const std::u16string& line) {
 
 FormatSettings ReadSettings(const std::vector<std::u16string>& lines) {
   FormatSettings s;
-  std::u16string* texts[] = {&s.ShortDateFormat, &s.LongDateFormat, &s.LongTimeFormat,
-                             &s.ShortTimeFormat, &s.TimeAMString,   &s.TimePMString};
+  std::u16string* texts[] = {&s.short_date_format, &s.long_date_format, &s.long_time_format,
+                             &s.short_time_format, &s.time_am_string,   &s.time_pm_string};
   size_t i = 2;
   for (std::u16string* text : texts) {
     if (i < lines.size()) *text = lines[i++];
   }
   if (i < lines.size()) {
     const std::u16string& separators = lines[i++];
-    if (separators.size() > 0) s.DateSeparator = separators[0];
-    if (separators.size() > 1) s.TimeSeparator = separators[1];
+    if (separators.size() > 0) s.date_separator = separators[0];
+    if (separators.size() > 1) s.time_separator = separators[1];
   }
   if (i < lines.size()) {
     std::vector<std::u16string*> names;
-    for (auto* list : {&s.ShortMonthNames, &s.LongMonthNames}) {
+    for (auto* list : {&s.short_month_names, &s.long_month_names}) {
       for (auto& name : *list) names.push_back(&name);
     }
-    for (auto* list : {&s.ShortDayNames, &s.LongDayNames}) {
+    for (auto* list : {&s.short_day_names, &s.long_day_names}) {
       for (auto& name : *list) names.push_back(&name);
     }
     size_t n = 0;
@@ -78,11 +78,11 @@ FormatSettings ReadSettings(const std::vector<std::u16string>& lines) {
 }
 
 size_t WidestPiece(const FormatSettings& s) {
-  size_t w = std::max<size_t>({9, s.TimeAMString.size(), s.TimePMString.size()});
-  for (const auto* list : {&s.ShortMonthNames, &s.LongMonthNames}) {
+  size_t w = std::max<size_t>({9, s.time_am_string.size(), s.time_pm_string.size()});
+  for (const auto* list : {&s.short_month_names, &s.long_month_names}) {
     for (const auto& name : *list) w = std::max(w, name.size());
   }
-  for (const auto* list : {&s.ShortDayNames, &s.LongDayNames}) {
+  for (const auto* list : {&s.short_day_names, &s.long_day_names}) {
     for (const auto& name : *list) w = std::max(w, name.size());
   }
   return w;
@@ -107,8 +107,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   const size_t w = WidestPiece(s);
   const size_t per_character =
-      std::max({w, w * s.LongDateFormat.size(), w * s.ShortTimeFormat.size(),
-                w * (s.ShortDateFormat.size() + s.LongTimeFormat.size()) + 1});
+      std::max({w, w * s.long_date_format.size(), w * s.short_time_format.size(),
+                w * (s.short_date_format.size() + s.long_time_format.size()) + 1});
 
   const std::u16string top = FormatDateTime(pattern, value, s);
   FUZZ_CHECK(top.size() <= pattern.size() * per_character);
@@ -119,7 +119,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FUZZ_CHECK(nested.size() - 4 <= pattern.size() * w);
 
   const std::u16string local = DateTimeToLocaleStr(value, s);
-  FUZZ_CHECK(local.size() <= w * (s.ShortDateFormat.size() + s.LongTimeFormat.size()) + 1);
+  FUZZ_CHECK(local.size() <= w * (s.short_date_format.size() + s.long_time_format.size()) + 1);
 
   // Characters that are neither letters, quotes, "/" nor ":" are copied as they stand.
   const bool plain = std::none_of(pattern.begin(), pattern.end(), [](char16_t c) {

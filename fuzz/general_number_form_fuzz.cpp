@@ -230,7 +230,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   const std::u16string text = GeneralNumberForm(value, separator);
   FormatSettings settings;
-  settings.DecimalSeparator = separator;
+  settings.decimal_separator = separator;
   std::u16string dotted = text;
   for (char16_t& c : dotted) {
     if (c == u',') c = u'.';

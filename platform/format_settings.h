@@ -6,26 +6,26 @@
 /// The locale-dependent settings of number and date-time forms, read once at
 /// start-up. The defaults are the values used when the locale supplies none.
 struct FormatSettings {
-  char16_t DecimalSeparator = u'.';
-  char16_t DateSeparator = u'/';
-  char16_t TimeSeparator = u':';
-  std::u16string ShortDateFormat = u"m/d/yy";
-  std::u16string LongDateFormat = u"mmmm d, yyyy";
-  std::u16string LongTimeFormat = u"h:mm:ss AMPM";
-  std::u16string ShortTimeFormat = u"h:mm AMPM";
-  std::u16string TimeAMString = u"am";
-  std::u16string TimePMString = u"pm";
-  std::array<std::u16string, 12> ShortMonthNames = {u"Jan", u"Feb", u"Mar", u"Apr",
-                                                    u"May", u"Jun", u"Jul", u"Aug",
-                                                    u"Sep", u"Oct", u"Nov", u"Dec"};
-  std::array<std::u16string, 12> LongMonthNames = {
+  char16_t decimal_separator = u'.';
+  char16_t date_separator = u'/';
+  char16_t time_separator = u':';
+  std::u16string short_date_format = u"m/d/yy";
+  std::u16string long_date_format = u"mmmm d, yyyy";
+  std::u16string long_time_format = u"h:mm:ss AMPM";
+  std::u16string short_time_format = u"h:mm AMPM";
+  std::u16string time_am_string = u"am";
+  std::u16string time_pm_string = u"pm";
+  std::array<std::u16string, 12> short_month_names = {u"Jan", u"Feb", u"Mar", u"Apr",
+                                                      u"May", u"Jun", u"Jul", u"Aug",
+                                                      u"Sep", u"Oct", u"Nov", u"Dec"};
+  std::array<std::u16string, 12> long_month_names = {
       u"January", u"February", u"March",     u"April",   u"May",      u"June",
       u"July",    u"August",   u"September", u"October", u"November", u"December"};
-  std::array<std::u16string, 7> ShortDayNames = {u"Sun", u"Mon", u"Tue", u"Wed",
-                                                 u"Thu", u"Fri", u"Sat"};
-  std::array<std::u16string, 7> LongDayNames = {u"Sunday",   u"Monday", u"Tuesday",
-                                                u"Wednesday", u"Thursday", u"Friday",
-                                                u"Saturday"};
+  std::array<std::u16string, 7> short_day_names = {u"Sun", u"Mon", u"Tue", u"Wed",
+                                                   u"Thu", u"Fri", u"Sat"};
+  std::array<std::u16string, 7> long_day_names = {u"Sunday",    u"Monday",   u"Tuesday",
+                                                  u"Wednesday", u"Thursday", u"Friday",
+                                                  u"Saturday"};
 };
 
 /// Reads the settings from the user's regional settings: on Windows the user's

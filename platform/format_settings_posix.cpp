@@ -66,7 +66,7 @@ void ReadNumberSettings(const std::string& name, FormatSettings& settings) {
   const LocaleHandle locale(LC_NUMERIC_MASK, name);
   if (!locale) return;
   const std::u16string radix = locale.Item(RADIXCHAR);
-  if (!radix.empty()) settings.DecimalSeparator = radix[0];
+  if (!radix.empty()) settings.decimal_separator = radix[0];
 }
 
 // Keeps the default where the locale leaves an item empty.
@@ -84,31 +84,31 @@ void ReadTimeSettings(const std::string& name, FormatSettings& settings) {
 
   const TranslatedDateFormat date = TranslateDateFormat(locale.Item(D_FMT));
   if (!date.pattern.empty()) {
-    settings.ShortDateFormat = date.pattern;
-    if (date.separator != 0) settings.DateSeparator = date.separator;
+    settings.short_date_format = date.pattern;
+    if (date.separator != 0) settings.date_separator = date.separator;
   }
 
   const TimeFlags flags = TimeFlagsOf(locale.Item(T_FMT), locale.Item(T_FMT_AMPM));
-  settings.LongTimeFormat = LongTimeFormatOf(flags);
-  settings.ShortTimeFormat = ShortTimeFormatOf(settings.LongTimeFormat);
-  if (flags.separator != 0) settings.TimeSeparator = flags.separator;
-  Take(locale.Item(AM_STR), settings.TimeAMString);
-  Take(locale.Item(PM_STR), settings.TimePMString);
+  settings.long_time_format = LongTimeFormatOf(flags);
+  settings.short_time_format = ShortTimeFormatOf(settings.long_time_format);
+  if (flags.separator != 0) settings.time_separator = flags.separator;
+  Take(locale.Item(AM_STR), settings.time_am_string);
+  Take(locale.Item(PM_STR), settings.time_pm_string);
 
   for (int i = 0; i < 12; ++i) {
     const size_t index = static_cast<size_t>(i);
     // The forms that name a month by itself ("styczeń", not "stycznia").
     Take(Either(locale.Item(static_cast<nl_item>(_NL_ABALTMON_1 + i)),
                 locale.Item(static_cast<nl_item>(ABMON_1 + i))),
-         settings.ShortMonthNames[index]);
+         settings.short_month_names[index]);
     Take(Either(locale.Item(static_cast<nl_item>(ALTMON_1 + i)),
                 locale.Item(static_cast<nl_item>(MON_1 + i))),
-         settings.LongMonthNames[index]);
+         settings.long_month_names[index]);
   }
   for (int i = 0; i < 7; ++i) {
     const size_t index = static_cast<size_t>(i);
-    Take(locale.Item(static_cast<nl_item>(ABDAY_1 + i)), settings.ShortDayNames[index]);
-    Take(locale.Item(static_cast<nl_item>(DAY_1 + i)), settings.LongDayNames[index]);
+    Take(locale.Item(static_cast<nl_item>(ABDAY_1 + i)), settings.short_day_names[index]);
+    Take(locale.Item(static_cast<nl_item>(DAY_1 + i)), settings.long_day_names[index]);
   }
 }
 

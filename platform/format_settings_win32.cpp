@@ -4,8 +4,8 @@
 
 #include "platform/format_settings.h"
 #include "platform/format_settings_patterns.h"
-#include "text/utf.h"
 #include "platform/wide_string_win32.h"
+#include "text/utf.h"
 
 namespace {
 
@@ -47,33 +47,33 @@ class LocaleItems {
 
 FormatSettings SettingsOf(const LocaleItems& locale) {
   FormatSettings settings;
-  locale.TakeCharacter(LOCALE_SDECIMAL, settings.DecimalSeparator);
-  locale.TakeCharacter(LOCALE_SDATE, settings.DateSeparator);
-  locale.TakeCharacter(LOCALE_STIME, settings.TimeSeparator);
-  locale.Take(LOCALE_SSHORTDATE, settings.ShortDateFormat);
-  locale.Take(LOCALE_SLONGDATE, settings.LongDateFormat);
+  locale.TakeCharacter(LOCALE_SDECIMAL, settings.decimal_separator);
+  locale.TakeCharacter(LOCALE_SDATE, settings.date_separator);
+  locale.TakeCharacter(LOCALE_STIME, settings.time_separator);
+  locale.Take(LOCALE_SSHORTDATE, settings.short_date_format);
+  locale.Take(LOCALE_SLONGDATE, settings.long_date_format);
 
   TimeFlags flags;
   flags.leading_zero = locale.Number(LOCALE_ITLZERO) != 0;
   flags.twelve_hour_clock = locale.Number(LOCALE_ITIME) == 0;
   flags.marker_first = locale.Number(LOCALE_ITIMEMARKPOSN) != 0;
-  settings.LongTimeFormat = LongTimeFormatOf(flags);
-  settings.ShortTimeFormat = ShortTimeFormatOf(settings.LongTimeFormat);
-  locale.Take(LOCALE_S1159, settings.TimeAMString);
-  locale.Take(LOCALE_S2359, settings.TimePMString);
+  settings.long_time_format = LongTimeFormatOf(flags);
+  settings.short_time_format = ShortTimeFormatOf(settings.long_time_format);
+  locale.Take(LOCALE_S1159, settings.time_am_string);
+  locale.Take(LOCALE_S2359, settings.time_pm_string);
 
   for (int i = 0; i < 12; ++i) {
     const auto index = static_cast<size_t>(i);
     const auto month = static_cast<LCTYPE>(i);
-    locale.Take(LOCALE_SABBREVMONTHNAME1 + month, settings.ShortMonthNames[index]);
-    locale.Take(LOCALE_SMONTHNAME1 + month, settings.LongMonthNames[index]);
+    locale.Take(LOCALE_SABBREVMONTHNAME1 + month, settings.short_month_names[index]);
+    locale.Take(LOCALE_SMONTHNAME1 + month, settings.long_month_names[index]);
   }
   // The settings count days from Sunday, Windows from Monday.
   for (int i = 0; i < 7; ++i) {
     const auto index = static_cast<size_t>(i);
     const auto day = static_cast<LCTYPE>((i + 6) % 7);
-    locale.Take(LOCALE_SABBREVDAYNAME1 + day, settings.ShortDayNames[index]);
-    locale.Take(LOCALE_SDAYNAME1 + day, settings.LongDayNames[index]);
+    locale.Take(LOCALE_SABBREVDAYNAME1 + day, settings.short_day_names[index]);
+    locale.Take(LOCALE_SDAYNAME1 + day, settings.long_day_names[index]);
   }
   return settings;
 }

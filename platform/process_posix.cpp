@@ -1,12 +1,12 @@
 // The running process: the path of its program file, and its end.
+#include "platform/process.h"
+
 #include <unistd.h>
 
 #include <array>
 #include <cstdio>
 
 #include "platform/leak_check.h"
-#include "platform/process_exit.h"
-#include "platform/program_file.h"
 #include "platform/termination.h"
 #include "text/utf.h"
 

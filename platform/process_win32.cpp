@@ -1,11 +1,11 @@
 // The running process: the path of its program file, and its end.
+#include "platform/process.h"
+
 #include <windows.h>
 
 #include <cstdio>
 #include <vector>
 
-#include "platform/process_exit.h"
-#include "platform/program_file.h"
 #include "platform/wide_string_win32.h"
 #include "text/utf.h"
 

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Holds the operator's documents to the program and to each other: the
 # version that CMakeLists.txt gives the program is the one every document
-# names, and `etykiety --help`, the man page and the README name the same
-# arguments in the same order and the same settings.
+# names, `etykiety --help`, the man page and the README name the same
+# arguments in the same order and the same settings, and the recoding markers
+# and the wait for a held file are the code's.
 #
 #   tests/documentation_test.sh PROJECT_DIR ETYKIETY
 set -euo pipefail
@@ -63,5 +64,63 @@ for source in help man readme; do
   grep -qiE 'empty( host)?:? (selects|fallback)|empty host selects' <<<"$text" &&
     fail "$source says an empty host selects the fallback profile"
 done
-[ "$status" = 0 ] && echo "documentation: version $version, $(wc -w <<<"$arguments_help") arguments and $(wc -l <<<"$settings_help") settings agree"
+# The recoding markers: the README's and the man page's lists, where "A … B"
+# or "A to B" stands for the groups between, are the code's list.
+markers_check=$(python3 - "$top" <<'PY'
+import re, sys
+top = sys.argv[1]
+def read(name):
+    with open(f"{top}/{name}", encoding="utf-8") as source:
+        return source.read()
+def expand(found):
+    # found: (marker, text before it); a gap that says "…" or "to" between
+    # the group of digit a and that of digit b stands for digits a+1 to b-1.
+    markers = []
+    for marker, gap in found:
+        digit = re.fullmatch(r"_(\d)(\w*)", marker)
+        if markers and digit and re.search(r"…|\bto\b", gap):
+            last = re.fullmatch(r"_(\d)\w*", markers[-1])
+            if last:
+                group = [m for m in markers if m.startswith("_" + last.group(1))]
+                for n in range(int(last.group(1)) + 1, int(digit.group(1))):
+                    markers += ["_" + str(n) + m[2:] for m in group]
+        markers.append(marker)
+    return markers
+def listed(text, pattern):
+    found, end = [], 0
+    for match in re.finditer(pattern, text, re.M):
+        found.append((match.group(1), text[end:match.start()]))
+        end = match.end()
+    return expand(found)
+array = re.search(r"kRecodedMarkers = \{(.*?)\};", read("export/label_column.cpp"), re.S)
+code = re.findall(r'u"(_\w+)"', array.group(1)) if array else []
+man = read("docs/etykiety.1")
+man = man[man.index(".SH DESCRIPTION"):man.index(".SH ARGUMENTS")]
+lists = {"README": listed(read("README.md"), r"`(_[A-Z0-9]+)`"),
+         "man page": listed(man, r"(?<![\w])(_[A-Z0-9]+)")}
+if not code:
+    print("no recoding markers found in export/label_column.cpp")
+for name, markers in lists.items():
+    if sorted(markers) != sorted(code):
+        print(f"{name} recoding markers: {' '.join(markers)}; export/label_column.cpp: {' '.join(code)}")
+PY
+) || fail "the recoding markers could not be compared"
+[ -z "$markers_check" ] || fail "$markers_check"
+
+# The wait for a held file: every "N s(econds) at each" in the documents is
+# kFileWaitLimit, and the man page and docs/faults.md say it.
+limit_ms=$(sed -n 's/.*kFileWaitLimit{\([0-9]*\)}.*/\1/p' "$top/platform/file_hold.h")
+[ -n "$limit_ms" ] || fail "no kFileWaitLimit in platform/file_hold.h"
+limit=$((limit_ms / 1000))
+for doc in README.md docs/*.md docs/etykiety.1; do
+  for said in $(tr '\n' ' ' <"$top/$doc" | grep -oE '[0-9]+ (s|seconds) at each' | grep -oE '^[0-9]+'); do
+    [ "$said" = "$limit" ] || fail "$doc says a held file is waited for $said s, platform/file_hold.h $limit s"
+  done
+done
+tr '\n' ' ' <"$top/docs/etykiety.1" | grep -q "at most $limit seconds at each" ||
+  fail "the man page does not say the $limit s wait for a held file"
+sed -n '/^## Held files/,/^## /p' "$top/docs/faults.md" | tr '\n' ' ' | grep -q "at most $limit s at each" ||
+  fail "docs/faults.md's Held files does not say the $limit s wait"
+
+[ "$status" = 0 ] && echo "documentation: version $version, $(wc -w <<<"$arguments_help") arguments, $(wc -l <<<"$settings_help") settings, the recoding markers and the $limit s wait agree"
 exit "$status"

@@ -10,8 +10,7 @@
 #include <utility>
 
 #include "ui/main_window_layout.h"
-#include "ui/screen_cursor_fltk.h"
-#include "ui/window_font_fltk.h"
+#include "ui/window_look_fltk.h"
 
 namespace {
 
@@ -48,20 +47,20 @@ MainWindow::MainWindow(std::function<void()> on_exit_click, std::function<void()
 
   // The button band: aligned to the top, full width. When the window is resized it
   // keeps its height and the button keeps its place, as the form anchors them.
-  auto* panel1 = new Fl_Group(0, 0, layout::kClientWidth, layout::kButtonBandHeight);
-  panel1->box(FL_THIN_UP_BOX);
-  panel1->color(FL_BACKGROUND_COLOR);
+  auto* band = new Fl_Group(0, 0, layout::kClientWidth, layout::kButtonBandHeight);
+  band->box(FL_THIN_UP_BOX);
+  band->color(FL_BACKGROUND_COLOR);
   constexpr layout::Bounds kButton = layout::kExitButton;
-  auto* bit_btn1 =
+  auto* exit_button =
       new Fl_Button(kButton.left, kButton.top, kButton.width, kButton.height, "Wyjscie");
-  bit_btn1->labelfont(kFont);
-  bit_btn1->labelsize(kFontSize);
-  bit_btn1->callback(CallHandler, &parts_->on_exit_click);
+  exit_button->labelfont(kFont);
+  exit_button->labelsize(kFontSize);
+  exit_button->callback(CallHandler, &parts_->on_exit_click);
   const int stretch_x = kButton.left + kButton.width;
-  auto* panel1_stretch =
+  auto* band_stretch =
       new Fl_Box(stretch_x, 0, layout::kClientWidth - stretch_x, layout::kButtonBandHeight);
-  panel1->resizable(panel1_stretch);
-  panel1->end();
+  band->resizable(band_stretch);
+  band->end();
 
   // The empty area below the band takes every change of the window's size.
   auto* client_rest = new Fl_Box(0, layout::kButtonBandHeight, layout::kClientWidth,

@@ -6,13 +6,13 @@
 #include <string>
 #include <string_view>
 
+#include "platform/system_error_text_win32.h"
+#include "platform/termination.h"
 #include "text/failure.h"
 #include "ui/main_window_layout.h"
 #include "ui/program_icon_resource.h"
-#include "ui/screen_cursor_win32.h"
+#include "ui/screen_cursor.h"
 #include "ui/window_dpi_win32.h"
-#include "platform/system_error_text_win32.h"
-#include "platform/termination.h"
 
 namespace {
 

@@ -12,10 +12,9 @@
 #include <utility>
 #include <vector>
 
-#include "ui/message_box_text.h"
-#include "ui/screen_cursor_fltk.h"
 #include "text/utf.h"
-#include "ui/window_font_fltk.h"
+#include "ui/message_box_text.h"
+#include "ui/window_look_fltk.h"
 
 namespace {
 

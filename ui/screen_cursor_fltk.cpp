@@ -1,8 +1,10 @@
-#include "ui/screen_cursor_fltk.h"
+#include "ui/screen_cursor.h"
 
 #include <FL/Enumerations.H>
 #include <FL/Fl.H>
 #include <FL/Fl_Window.H>
+
+#include "ui/window_look_fltk.h"
 
 namespace {
 
@@ -20,6 +22,8 @@ void SetScreenCursorBusy(bool busy) {
   // the change must reach the display now.
   Fl::flush();
 }
+
+bool ScreenCursorBusy() { return busy_; }
 
 void ApplyScreenCursor(Fl_Window& window) {
   window.cursor(busy_ ? FL_CURSOR_WAIT : FL_CURSOR_DEFAULT);

@@ -1,4 +1,4 @@
-#include "ui/screen_cursor_win32.h"
+#include "ui/screen_cursor.h"
 
 #include <windows.h>
 

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "platform/dynamic_library.h"
-#include "platform/program_file.h"
+#include "platform/process.h"
 #include "text/failure.h"
 #include "text/utf.h"
 #include "ui/window_backend.h"
@@ -11,8 +11,8 @@
 #include "ui/window_form_services.h"
 
 // The FLTK form is a module of its own: a console run, the order system's
-// usual one, then never loads FLTK and the X libraries, which took some
-// milliseconds of every start.
+// usual one, then never loads FLTK and the X libraries, which take some
+// milliseconds to load.
 
 namespace {
 

@@ -11,18 +11,18 @@ namespace {
 // where each piece came from.
 FormatSettings OddSettings() {
   FormatSettings s;
-  s.DateSeparator = u'-';
-  s.TimeSeparator = u'#';
-  s.ShortDateFormat = u"yyyy/mm/dd";
-  s.LongDateFormat = u"dddd d mmmm";
-  s.ShortTimeFormat = u"hh:nn";
-  s.LongTimeFormat = u"hh:nn:ss";
-  s.TimeAMString = u"rano";
-  s.TimePMString = u"wiecz";
-  s.ShortMonthNames[2] = u"mar";
-  s.LongMonthNames[2] = u"marzec";
-  s.ShortDayNames[5] = u"pt";
-  s.LongDayNames[5] = u"piatek";
+  s.date_separator = u'-';
+  s.time_separator = u'#';
+  s.short_date_format = u"yyyy/mm/dd";
+  s.long_date_format = u"dddd d mmmm";
+  s.short_time_format = u"hh:nn";
+  s.long_time_format = u"hh:nn:ss";
+  s.time_am_string = u"rano";
+  s.time_pm_string = u"wiecz";
+  s.short_month_names[2] = u"mar";
+  s.long_month_names[2] = u"marzec";
+  s.short_day_names[5] = u"pt";
+  s.long_day_names[5] = u"piatek";
   return s;
 }
 
@@ -148,10 +148,10 @@ TEST(DateTimePattern, TwelveHourClock) {
 
 TEST(DateTimePattern, ReferencedPatternsNestOneLevel) {
   FormatSettings s = OddSettings();
-  s.ShortDateFormat = u"d[ddddd][dddddd][t][tt]";
-  s.LongDateFormat = u"mmmm[ddddd]";
-  s.ShortTimeFormat = u"h[t]";
-  s.LongTimeFormat = u"n[c]";
+  s.short_date_format = u"d[ddddd][dddddd][t][tt]";
+  s.long_date_format = u"mmmm[ddddd]";
+  s.short_time_format = u"h[t]";
+  s.long_time_format = u"n[c]";
   EXPECT_EQ(FormatDateTime(u"ddddd", kMorning, s), u"15[][][][]");
   EXPECT_EQ(FormatDateTime(u"dddddd", kMorning, s), u"marzec[]");
   EXPECT_EQ(FormatDateTime(u"t", kMorning, s), u"8[]");
@@ -159,7 +159,7 @@ TEST(DateTimePattern, ReferencedPatternsNestOneLevel) {
   EXPECT_EQ(FormatDateTime(u"c", kMorning, s), u"15[][][][] 5[ ]");
 
   // The 12-hour clock and the minute rule hold within one pattern only.
-  s.ShortDateFormat = u"h";
+  s.short_date_format = u"h";
   EXPECT_EQ(FormatDateTime(u"ampm ddddd", kEvening, s), u"wiecz 20");
   EXPECT_EQ(FormatDateTime(u"ddddd m", kEvening, s), u"20 3");
 

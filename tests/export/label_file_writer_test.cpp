@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "text/failure.h"
 #include "platform/file.h"
+#include "text/failure.h"
 #include "text/utf.h"
 #include "tests/export/memory_row_source.h"
 #include "tests/test_support.h"
@@ -41,11 +41,11 @@ std::u16string WithLineEnds(const std::vector<std::u16string>& lines) {
 
 FormatSettings OddSettings() {
   FormatSettings settings;
-  settings.DecimalSeparator = u',';
-  settings.DateSeparator = u'-';
-  settings.TimeSeparator = u'.';
-  settings.ShortDateFormat = u"dd/mm/yyyy";
-  settings.LongTimeFormat = u"hh:nn:ss";
+  settings.decimal_separator = u',';
+  settings.date_separator = u'-';
+  settings.time_separator = u'.';
+  settings.short_date_format = u"dd/mm/yyyy";
+  settings.long_time_format = u"hh:nn:ss";
   return settings;
 }
 

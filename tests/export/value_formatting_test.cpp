@@ -93,10 +93,10 @@ TEST(FloatToDotStr, RoundsTwiceWhereOneRoundingWouldNot) {
 
 TEST(FloatToDotStr, CommaBecomesPointOtherSeparatorsStay) {
   FormatSettings settings;
-  settings.DecimalSeparator = u',';
+  settings.decimal_separator = u',';
   EXPECT_EQ(FloatToDotStr(12.5, settings), u"12.5");
   EXPECT_EQ(FloatToDotStr(1.5e-5, settings), u"1.5E-5");
-  settings.DecimalSeparator = u'\u066B';  // Arabic decimal separator
+  settings.decimal_separator = u'\u066B';  // Arabic decimal separator
   EXPECT_EQ(FloatToDotStr(-0.25, settings), u"-0\u066B25");
 }
 
@@ -182,7 +182,7 @@ TEST(AppendCurrencyToDotStr, IsFloatToDotStrOfTheCountOverTenThousand) {
   }
   for (const char16_t separator : {u'.', u',', u'\u066B'}) {
     FormatSettings settings;
-    settings.DecimalSeparator = separator;
+    settings.decimal_separator = separator;
     for (const int64_t count : counts) {
       std::u16string text = u"x;";
       AppendCurrencyToDotStr(text, count, settings);
@@ -210,44 +210,10 @@ TEST(DateToDottedStr, Forms) {
   EXPECT_EQ(DateToDottedStr(u".", -693593), u"1.01.01");
 }
 
-TEST(DecodeDatePart, Selectors) {
-  EXPECT_EQ(DecodeDatePart(1, k15March2024), 2024);
-  EXPECT_EQ(DecodeDatePart(2, k15March2024), 3);
-  EXPECT_EQ(DecodeDatePart(3, k15March2024), 15);
-  for (int32_t selector : {0, 4, -1, 1000}) {
-    EXPECT_EQ(DecodeDatePart(selector, k15March2024), -1) << selector;
-    EXPECT_EQ(DecodeDatePart(selector, 0), -1) << selector;
-  }
-  EXPECT_EQ(DecodeDatePart(1, -700000), 0);
-  EXPECT_EQ(DecodeDatePart(2, -700000), 0);
-  EXPECT_EQ(DecodeDatePart(3, -700000), 0);
-}
-
-TEST(ReplaceChar, WholeOneCharacterTextsOnly) {
-  EXPECT_EQ(ReplaceChar(u"a;b;;c", u";", u" "), u"a b  c");
-  EXPECT_EQ(ReplaceChar(u"", u";", u" "), u"");
-  EXPECT_EQ(ReplaceChar(u"a;b", u"", u" "), u"a;b");
-  EXPECT_EQ(ReplaceChar(u"a;;b", u";;", u" "), u"a;;b");
-  EXPECT_EQ(ReplaceChar(u"a;b;", u";", u""), u"ab");
-  EXPECT_EQ(ReplaceChar(u";x", u";", u"<>"), u"<>x");
-  EXPECT_EQ(ReplaceChar(u"aAa", u"A", u"b"), u"aba");
-}
-
-TEST(PadLeft, PutsWholeFillInFrontNeverCuts) {
-  EXPECT_EQ(PadLeft(u"7", u"0", 2), u"07");
-  EXPECT_EQ(PadLeft(u"12", u"0", 2), u"12");
-  EXPECT_EQ(PadLeft(u"123", u"0", 2), u"123");
-  EXPECT_EQ(PadLeft(u"5", u"ab", 4), u"abab5");
-  EXPECT_EQ(PadLeft(u"5", u"ab", 3), u"ab5");
-  EXPECT_EQ(PadLeft(u"", u"0", 3), u"000");
-  EXPECT_EQ(PadLeft(u"5", u"0", 0), u"5");
-  EXPECT_EQ(PadLeft(u"5", u"0", -3), u"5");
-}
-
 TEST(DateTimeToLocaleStr, DateAndTimeUnlessMidnight) {
   FormatSettings settings;
-  settings.ShortDateFormat = u"dd.MM.yyyy";
-  settings.LongTimeFormat = u"hh:mm:ss";
+  settings.short_date_format = u"dd.MM.yyyy";
+  settings.long_time_format = u"hh:mm:ss";
   EXPECT_EQ(DateTimeToLocaleStr(At(k15March2024, 8, 5, 9), settings), u"15.03.2024 08:05:09");
   EXPECT_EQ(DateTimeToLocaleStr(k15March2024, settings), u"15.03.2024");
   EXPECT_EQ(DateTimeToLocaleStr(At(k15March2024, 0, 0, 0, 999), settings), u"15.03.2024");
@@ -257,8 +223,8 @@ TEST(DateTimeToLocaleStr, DateAndTimeUnlessMidnight) {
   EXPECT_EQ(DateTimeToLocaleStr(0, settings), u"30.12.1899");
   EXPECT_EQ(DateTimeToLocaleStr(-1.25, settings), u"29.12.1899 06:00:00");
 
-  settings.TimeSeparator = u'.';
-  settings.LongTimeFormat = u"h:mm:ss";
+  settings.time_separator = u'.';
+  settings.long_time_format = u"h:mm:ss";
   EXPECT_EQ(DateTimeToLocaleStr(At(k15March2024, 8, 5, 9), settings), u"15.03.2024 8.05.09");
 }
 
@@ -274,10 +240,10 @@ TEST(DateTimeToLocaleStr, DefaultSettings) {
 // carries over to the next.
 TEST(LocaleDateTimeForm, OneFormForValueAfterValue) {
   FormatSettings settings;
-  settings.ShortDateFormat = u"dd.MM.yyyy";
-  settings.LongTimeFormat = u"h:nn:ss ampm 'h'";
-  settings.TimeAMString = u"rano";
-  settings.TimePMString = u"wiecz";
+  settings.short_date_format = u"dd.MM.yyyy";
+  settings.long_time_format = u"h:nn:ss ampm 'h'";
+  settings.time_am_string = u"rano";
+  settings.time_pm_string = u"wiecz";
   const LocaleDateTimeForm form(settings);
   const struct {
     DateTimeValue value;
@@ -299,8 +265,8 @@ TEST(LocaleDateTimeForm, OneFormForValueAfterValue) {
 
 TEST(DateTimeToLocaleStr, ReferencesInsideTheLocalePatternsExpandToNothing) {
   FormatSettings settings;
-  settings.ShortDateFormat = u"d|ddddd|dddddd|t|tt|c|";
-  settings.LongTimeFormat = u"h|t|c";
+  settings.short_date_format = u"d|ddddd|dddddd|t|tt|c|";
+  settings.long_time_format = u"h|t|c";
   // c still writes its space, as the time of day is not midnight.
   EXPECT_EQ(DateTimeToLocaleStr(At(k15March2024, 8, 5, 9), settings), u"15||||| | 8|| ");
 }

@@ -53,19 +53,19 @@ TEST(FormatSettingsForLocale, OneRowPerLocale) {
     SCOPED_TRACE(c.locale);
     ASSERT_TRUE(Installed(c.locale)) << "locale missing; run scripts/setup as root";
     const FormatSettings s = FormatSettingsForLocale(c.locale);
-    EXPECT_EQ(s.DecimalSeparator, c.decimal);
-    EXPECT_EQ(s.DateSeparator, c.date_separator);
-    EXPECT_EQ(s.TimeSeparator, c.time_separator);
-    EXPECT_EQ(ToUtf8(s.ShortDateFormat), c.short_date);
-    EXPECT_EQ(ToUtf8(s.LongTimeFormat), c.long_time);
-    EXPECT_EQ(ToUtf8(s.ShortTimeFormat), c.short_time);
-    EXPECT_EQ(ToUtf8(s.TimeAMString), c.am);
-    EXPECT_EQ(ToUtf8(s.TimePMString), c.pm);
-    EXPECT_EQ(ToUtf8(s.LongMonthNames[0]), c.january);
-    EXPECT_EQ(ToUtf8(s.ShortMonthNames[2]), c.short_march);
-    EXPECT_EQ(ToUtf8(s.LongDayNames[0]), c.sunday);
-    EXPECT_EQ(ToUtf8(s.ShortDayNames[3]), c.short_wednesday);
-    EXPECT_EQ(ToUtf8(s.LongDateFormat), "mmmm d, yyyy");
+    EXPECT_EQ(s.decimal_separator, c.decimal);
+    EXPECT_EQ(s.date_separator, c.date_separator);
+    EXPECT_EQ(s.time_separator, c.time_separator);
+    EXPECT_EQ(ToUtf8(s.short_date_format), c.short_date);
+    EXPECT_EQ(ToUtf8(s.long_time_format), c.long_time);
+    EXPECT_EQ(ToUtf8(s.short_time_format), c.short_time);
+    EXPECT_EQ(ToUtf8(s.time_am_string), c.am);
+    EXPECT_EQ(ToUtf8(s.time_pm_string), c.pm);
+    EXPECT_EQ(ToUtf8(s.long_month_names[0]), c.january);
+    EXPECT_EQ(ToUtf8(s.short_month_names[2]), c.short_march);
+    EXPECT_EQ(ToUtf8(s.long_day_names[0]), c.sunday);
+    EXPECT_EQ(ToUtf8(s.short_day_names[3]), c.short_wednesday);
+    EXPECT_EQ(ToUtf8(s.long_date_format), "mmmm d, yyyy");
   }
 }
 
@@ -73,12 +73,12 @@ TEST(FormatSettingsForLocale, LocalesThatSupplyNothingGiveTheDefaults) {
   const FormatSettings defaults;
   for (const char* name : {"C", "POSIX", "C.UTF-8", "", "xx_NOWHERE.UTF-8"}) {
     const FormatSettings s = FormatSettingsForLocale(name);
-    EXPECT_EQ(s.DecimalSeparator, defaults.DecimalSeparator) << name;
-    EXPECT_EQ(s.ShortDateFormat, defaults.ShortDateFormat) << name;
-    EXPECT_EQ(s.LongTimeFormat, defaults.LongTimeFormat) << name;
-    EXPECT_EQ(s.TimeAMString, defaults.TimeAMString) << name;
-    EXPECT_EQ(s.LongMonthNames, defaults.LongMonthNames) << name;
-    EXPECT_EQ(s.ShortDayNames, defaults.ShortDayNames) << name;
+    EXPECT_EQ(s.decimal_separator, defaults.decimal_separator) << name;
+    EXPECT_EQ(s.short_date_format, defaults.short_date_format) << name;
+    EXPECT_EQ(s.long_time_format, defaults.long_time_format) << name;
+    EXPECT_EQ(s.time_am_string, defaults.time_am_string) << name;
+    EXPECT_EQ(s.long_month_names, defaults.long_month_names) << name;
+    EXPECT_EQ(s.short_day_names, defaults.short_day_names) << name;
   }
 }
 
@@ -89,25 +89,25 @@ TEST(ReadFormatSettings, NumbersAndTimesFollowTheirOwnVariables) {
   env.Set("LC_NUMERIC", nullptr);
   env.Set("LC_TIME", nullptr);
   FormatSettings s = ReadFormatSettings();
-  EXPECT_EQ(s.DecimalSeparator, u',');
-  EXPECT_EQ(s.LongMonthNames[0], u"Januar");
+  EXPECT_EQ(s.decimal_separator, u',');
+  EXPECT_EQ(s.long_month_names[0], u"Januar");
 
   env.Set("LC_NUMERIC", "en_US.UTF-8");
   env.Set("LC_TIME", "pl_PL.UTF-8");
   s = ReadFormatSettings();
-  EXPECT_EQ(s.DecimalSeparator, u'.');
-  EXPECT_EQ(s.ShortDateFormat, u"dd.MM.yyyy");
-  EXPECT_EQ(s.LongMonthNames[0], u"stycze\u0144");
+  EXPECT_EQ(s.decimal_separator, u'.');
+  EXPECT_EQ(s.short_date_format, u"dd.MM.yyyy");
+  EXPECT_EQ(s.long_month_names[0], u"stycze\u0144");
 
   env.Set("LC_ALL", "en_US.UTF-8");
   s = ReadFormatSettings();
-  EXPECT_EQ(s.ShortDateFormat, u"MM/dd/yyyy");
-  EXPECT_EQ(s.TimePMString, u"PM");
+  EXPECT_EQ(s.short_date_format, u"MM/dd/yyyy");
+  EXPECT_EQ(s.time_pm_string, u"PM");
 
   env.Set("LC_ALL", "C");
   s = ReadFormatSettings();
-  EXPECT_EQ(s.ShortDateFormat, u"m/d/yy");
-  EXPECT_EQ(s.LongTimeFormat, u"h:mm:ss AMPM");
+  EXPECT_EQ(s.short_date_format, u"m/d/yy");
+  EXPECT_EQ(s.long_time_format, u"h:mm:ss AMPM");
 }
 
 }  // namespace

@@ -37,34 +37,34 @@ TEST(FormatSettingsForLocale, OneRowPerLocale) {
   for (const Expected& c : cases) {
     SCOPED_TRACE(c.locale);
     const FormatSettings s = FormatSettingsForLocale(c.locale);
-    EXPECT_EQ(s.DecimalSeparator, c.decimal);
-    EXPECT_EQ(s.DateSeparator, c.date_separator);
-    EXPECT_EQ(s.TimeSeparator, c.time_separator);
-    EXPECT_EQ(ToUtf8(s.ShortDateFormat), c.short_date);
-    EXPECT_EQ(ToUtf8(s.LongDateFormat), c.long_date);
-    EXPECT_EQ(ToUtf8(s.LongTimeFormat), c.long_time);
-    EXPECT_EQ(ToUtf8(s.ShortTimeFormat), c.short_time);
-    EXPECT_EQ(ToUtf8(s.TimeAMString), c.am);
-    EXPECT_EQ(ToUtf8(s.TimePMString), c.pm);
-    EXPECT_EQ(ToUtf8(s.LongMonthNames[0]), c.january);
-    EXPECT_EQ(ToUtf8(s.ShortMonthNames[2]), c.short_march);
-    EXPECT_EQ(ToUtf8(s.LongDayNames[0]), c.sunday);
-    EXPECT_EQ(ToUtf8(s.ShortDayNames[3]), c.short_wednesday);
+    EXPECT_EQ(s.decimal_separator, c.decimal);
+    EXPECT_EQ(s.date_separator, c.date_separator);
+    EXPECT_EQ(s.time_separator, c.time_separator);
+    EXPECT_EQ(ToUtf8(s.short_date_format), c.short_date);
+    EXPECT_EQ(ToUtf8(s.long_date_format), c.long_date);
+    EXPECT_EQ(ToUtf8(s.long_time_format), c.long_time);
+    EXPECT_EQ(ToUtf8(s.short_time_format), c.short_time);
+    EXPECT_EQ(ToUtf8(s.time_am_string), c.am);
+    EXPECT_EQ(ToUtf8(s.time_pm_string), c.pm);
+    EXPECT_EQ(ToUtf8(s.long_month_names[0]), c.january);
+    EXPECT_EQ(ToUtf8(s.short_month_names[2]), c.short_march);
+    EXPECT_EQ(ToUtf8(s.long_day_names[0]), c.sunday);
+    EXPECT_EQ(ToUtf8(s.short_day_names[3]), c.short_wednesday);
   }
 }
 
 TEST(FormatSettingsForLocale, AnUnknownLocaleGivesTheDefaults) {
   const FormatSettings defaults;
   const FormatSettings s = FormatSettingsForLocale("xx-NOWHERE");
-  EXPECT_EQ(s.DecimalSeparator, defaults.DecimalSeparator);
-  EXPECT_EQ(s.ShortDateFormat, defaults.ShortDateFormat);
-  EXPECT_EQ(s.LongDateFormat, defaults.LongDateFormat);
+  EXPECT_EQ(s.decimal_separator, defaults.decimal_separator);
+  EXPECT_EQ(s.short_date_format, defaults.short_date_format);
+  EXPECT_EQ(s.long_date_format, defaults.long_date_format);
   // The flags cannot be read and count as 0: no leading zero, the 12-hour
   // clock, the marker after the time.
-  EXPECT_EQ(s.LongTimeFormat, u"h:mm:ss AMPM");
-  EXPECT_EQ(s.TimeAMString, defaults.TimeAMString);
-  EXPECT_EQ(s.LongMonthNames, defaults.LongMonthNames);
-  EXPECT_EQ(s.ShortDayNames, defaults.ShortDayNames);
+  EXPECT_EQ(s.long_time_format, u"h:mm:ss AMPM");
+  EXPECT_EQ(s.time_am_string, defaults.time_am_string);
+  EXPECT_EQ(s.long_month_names, defaults.long_month_names);
+  EXPECT_EQ(s.short_day_names, defaults.short_day_names);
 }
 
 }  // namespace

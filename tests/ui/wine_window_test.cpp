@@ -316,7 +316,7 @@ TEST_F(ProgramWindow, FailedJobShowsTheErrorBoxThenTheWindowStays) {
 
 TEST_F(ProgramWindow, TheWindowItsFontAndItsButtonFollowTheScreensDpi) {
   // The form's sizes at 96 DPI, and in proportion at 144 (150 %), rounded as
-  // Windows' MulDiv rounds: the button 75 x 25 at 536, 9 in the band Panel1.
+  // Windows' MulDiv rounds: the button 75 x 25 at 536, 9 in the button band.
   const struct {
     int dpi;
     int width, height;
