@@ -16,18 +16,19 @@ using std::chrono::microseconds;
 std::chrono::milliseconds wait_limit = kFileWaitLimit;
 
 // Another run holds a scratch file for the system calls of a batch of values,
-// some tens of microseconds, and comes back for it a while later: a waiter
-// that is on a processor when it is let go takes it at once. So the first tries follow one
-// another with only a yield of the processor between them; then the waiter
-// sleeps, 0.1 ms at first, doubling up to 1 ms, so that a program that holds
-// a file for long is asked a thousand times a second at most, and a request
-// to end is seen within a millisecond or so. A wait in the kernel
-// (F_OFD_SETLKW) or on a mutex hands the file on in turn, but each hand-over
-// then waits for a sleeping process to be scheduled while the runs that are
-// on a processor queue behind it: with 100 runs sharing one scratch file,
-// each holding it for a batch of rows' values, a run took 2.3 times as long
-// as with its own files that way (mean run 1136 ms against 503), against 1.2
-// times here (582 against 494).
+// tens to hundreds of microseconds, and comes back for it a while later: a
+// waiter that is on a processor when it is let go takes it at once. So the
+// first tries follow one another with only a yield of the processor between
+// them, which keeps the waiter behind the runs that have work (the holder
+// among them); then the waiter sleeps, 0.1 ms at first, doubling up to 1 ms,
+// so that a program that holds a file for long is asked a thousand times a
+// second at most, and a request to end is seen within a millisecond or so.
+// Each form that hands the file on otherwise was slower with 100 runs on one
+// scratch file (docs/performance.md): a wait in the kernel (F_OFD_SETLKW) or
+// on a mutex hands it to a sleeping process, which waits for a processor
+// while the file lies free; a waiter spinning on a processor of its own slows
+// the holder's own system calls; shorter time slices for the waiters let
+// them take the processor from the holder.
 constexpr int kTriesWithYield = 200;
 constexpr microseconds kFirstPause{100};
 constexpr microseconds kLongestPause{1000};
