@@ -17,12 +17,12 @@ std::chrono::milliseconds wait_limit = kFileWaitLimit;
 
 // Another run holds a scratch file for the system calls of a batch of values,
 // some tens of microseconds: a waiter that is on a processor when it is let go
-// takes it at once, so the first tries have only a yield between them. The
+// takes it at once, so the first tries have only a yield between them, which
+// keeps the waiter behind the runs that have work, the holder among them. The
 // sleeps after them (0.1 ms, doubling up to 1 ms) ask a program that holds a
 // file for long a thousand times a second at most, and see a request to end
-// within a millisecond or so. A blocking wait (F_OFD_SETLKW, a mutex) hands
-// the file on to a sleeping process each time, which the runs on a processor
-// then queue behind: see "Tried and left" in docs/performance.md.
+// within a millisecond or so. Every other hand-over tried was slower with 100
+// runs on one scratch file: see "Tried and left" in docs/performance.md.
 constexpr int kTriesWithYield = 200;
 constexpr microseconds kFirstPause{100};
 constexpr microseconds kLongestPause{1000};

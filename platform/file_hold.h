@@ -21,7 +21,9 @@ void SetFileWaitLimit(std::chrono::milliseconds limit);
 
 /// Calls `try_once` until it returns true: at first again and again with only
 /// a yield of the processor between the tries, then sleeping between them
-/// (0.1 ms at first, doubling up to 1 ms), for at most the limit in all.
+/// (0.1 ms at first, doubling up to 1 ms; on Windows, where the runtime's sleep
+/// counts whole milliseconds, a pause below 1 ms is a yield), for at most the
+/// limit in all.
 /// Returns false when the limit has passed. Throws the request's Failure as
 /// soon as the process is asked to end, so that a wait never holds up the end.
 bool RetryWhileHeld(const std::function<bool()>& try_once);
