@@ -43,14 +43,8 @@ void CyrillicRecovery::RecodeBatch(std::span<std::u16string> values) {
     batch_stored_.resize(values.size());
   }
   for (size_t i = 0; i < values.size(); ++i) Encode(values[i], batch_bytes_[i]);
-  scratch_.KeepHeld();
-  try {
-    for (size_t i = 0; i < values.size(); ++i) scratch_.Cycle(batch_bytes_[i], batch_stored_[i]);
-  } catch (...) {
-    scratch_.Abandon();
-    throw;
-  }
-  scratch_.LetGo();
+  scratch_.CycleAll(std::span(batch_bytes_.data(), values.size()),
+                    std::span(batch_stored_.data(), values.size()));
   for (size_t i = 0; i < values.size(); ++i) Decode(batch_bytes_[i], batch_stored_[i], values[i]);
 }
 

@@ -27,7 +27,7 @@ class CyrillicRecovery {
   /// Recovers each of a batch of values (the recoded values of some rows) in
   /// place, as Recode does one, but with the scratch file held once for all
   /// of them, from the first value's write to the last one's read-back
-  /// (ScratchFile::KeepHeld): another run waits for the batch's system calls
+  /// (ScratchFile::CycleAll): another run waits for the batch's system calls
   /// alone. Throws as Recode; the file is let go all the same.
   void RecodeBatch(std::span<std::u16string> values);
 

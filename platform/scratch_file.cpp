@@ -1,7 +1,6 @@
 #include "platform/scratch_file.h"
 
 #include <algorithm>
-#include <utility>
 
 #include "platform/file_calls.h"
 #include "text/failure.h"
@@ -77,27 +76,22 @@ ScratchFile::ScratchFile(std::u16string path)
 ScratchFile::~ScratchFile() = default;
 
 void ScratchFile::Cycle(std::string_view bytes, std::string& stored) {
-  if (!keep_held_) {
-    const HeldScratchFile file(path_, name_);
-    if (CycleThrough(file, bytes, stored)) CutTo(file, bytes.size());
-    return;
+  const HeldScratchFile file(path_, name_);
+  if (CycleThrough(file, bytes, stored)) CutTo(file, bytes.size());
+}
+
+void ScratchFile::CycleAll(std::span<const std::string> values, std::span<std::string> stored) {
+  if (values.empty()) return;
+  // The last value at offset 0, where the file is to hold it once cut.
+  batch_.assign(values.back());
+  for (size_t i = 0; i + 1 < values.size(); ++i) batch_ += values[i];
+  const HeldScratchFile file(path_, name_);
+  const bool longer = CycleThrough(file, batch_, read_back_);
+  size_t at = values.back().size();
+  for (size_t i = 0; i + 1 < values.size(); ++i) {
+    stored[i].assign(read_back_, at, values[i].size());
+    at += values[i].size();
   }
-  if (!held_) held_ = std::make_unique<HeldScratchFile>(path_, name_);
-  // Nobody sees the file before it is let go, so a cycle leaves the cut to
-  // the last one: a batch of values cuts it once at most.
-  cut_pending_ = CycleThrough(*held_, bytes, stored) ? std::optional<size_t>(bytes.size())
-                                                     : std::nullopt;
-}
-
-void ScratchFile::LetGo() {
-  keep_held_ = false;
-  const std::unique_ptr<HeldScratchFile> held = std::move(held_);
-  const std::optional<size_t> cut = std::exchange(cut_pending_, std::nullopt);
-  if (held && cut) CutTo(*held, *cut);
-}
-
-void ScratchFile::Abandon() noexcept {
-  keep_held_ = false;
-  held_.reset();
-  cut_pending_.reset();
+  stored[values.size() - 1].assign(read_back_, 0, values.back().size());
+  if (longer || batch_.size() > values.back().size()) CutTo(file, values.back().size());
 }

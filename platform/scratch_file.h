@@ -1,25 +1,22 @@
 #pragma once
 
-#include <memory>
-#include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
 class HeldScratchFile;
 
 /// The scratch file of the Cyrillic recovery, named once for an export. Each
-/// Cycle is atomic against every other run of the program: the file is opened
+/// cycle is atomic against every other run of the program: the file is opened
 /// (created when missing, never emptied first), held exclusively (file.h),
 /// written from offset 0, cut to the value's length when it was longer, read
 /// back through the same handle and closed. Afterwards the file holds exactly
-/// the last cycle's bytes.
+/// the last value's bytes.
 ///
-/// Between KeepHeld and LetGo the cycles share one handle, opened at the first
-/// of them and closed at LetGo: the values of a batch of rows take the file
-/// once, so that a run sharing the scratch file waits for a batch, not for
-/// each value.
-/// Since nobody else sees the file meanwhile, it is cut to the last value's
-/// length once, at LetGo, where a cycle alone cuts it at its end.
+/// CycleAll puts the values of a batch of rows through the file in one such
+/// hold and one write and one read-back for all of them, the last value
+/// first: a run sharing the scratch file then waits for a batch's few system
+/// calls, not for two of them a value.
 class ScratchFile {
  public:
   explicit ScratchFile(std::u16string path);
@@ -36,19 +33,16 @@ class ScratchFile {
   /// process is asked to end while it waits.
   void Cycle(std::string_view bytes, std::string& stored);
 
-  /// The cycles from here to LetGo keep the file held between them.
-  void KeepHeld() { keep_held_ = true; }
-  /// Cuts the file kept held to the last cycle's value, if it was longer,
-  /// and closes it, which lets it go. Throws Failure "Stream write error"
-  /// when the cut fails; the file is let go all the same.
-  void LetGo();
-  /// Lets the file go without the cut: after a failure, which ends the job.
-  void Abandon() noexcept;
+  /// Puts every one of `values` through the file in one hold, as Cycle puts
+  /// one: they are written one after another from offset 0, the last one
+  /// first, read back, and the file is cut to the last one's length, which it
+  /// then holds, as after Cycle of each in turn. `stored[i]` gets what reading
+  /// value i back gave; `stored` has room for as many. Throws as Cycle.
+  void CycleAll(std::span<const std::string> values, std::span<std::string> stored);
 
  private:
   std::u16string path_;
   std::string name_;  // the path's bytes, by which POSIX opens it; converted once
-  bool keep_held_ = false;
-  std::unique_ptr<HeldScratchFile> held_;  // between KeepHeld and LetGo
-  std::optional<size_t> cut_pending_;      // the length the file is cut to at LetGo
+  std::string batch_;     // CycleAll's values as written: the last, then the others
+  std::string read_back_;  // what reading them back gave
 };

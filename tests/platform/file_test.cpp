@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -141,31 +142,31 @@ TEST(ScratchFile, EachCycleLeavesExactlyItsBytesAndReadsThemBack) {
   EXPECT_EQ(ReadFileBytes(dir.File("new.csv")), "new");
 }
 
+// The values of a batch of rows go through the file in one hold: each reads
+// back its own bytes, and the file ends holding the last one, cut to it, as
+// after a cycle of each in turn; then it is let go.
+TEST(ScratchFile, CycleAllPutsEveryValueOfABatchThroughTheFileInOneHold) {
+  TempDir dir;
+  const std::u16string path = U(dir.File("scratch.csv"));
+  const std::string big(70'000, 'b');
+  const std::vector<std::vector<std::string>> batches = {
+      {"first value", "second"}, {"", "a"}, {"abc", ""}, {big, "z"}, {"z", big}, {"one"},
+      {std::string("a\0b", 3), "\xC0\xE1"}};
+  ScratchFile scratch(path);
+  for (const auto& values : batches) {
+    SCOPED_TRACE(values.size());
+    WriteFileBytes(dir.File("scratch.csv"), std::string(80'000, 'x'));  // longer than any
+    std::vector<std::string> stored(values.size(), "old");
+    scratch.CycleAll(values, stored);
+    EXPECT_EQ(stored, values);
+    EXPECT_EQ(ReadFileBytes(dir.File("scratch.csv")), values.back());
+    EXPECT_TRUE(EmptyFileUnlessHeld(path)) << "let go after the batch";
+  }
+}
+
 // A file this thread holds is never free before the wait's end: it is given
 // up at once, with the text a wait gives after the limit (10 s here). Another
 // run's hold is waited for (file_posix_test.cpp, file_win32_test.cpp).
-// The values of one row take the scratch file once: held from the first cycle
-// after KeepHeld to LetGo, let go after each cycle otherwise.
-TEST(ScratchFile, IsKeptHeldBetweenCyclesFromKeepHeldToLetGo) {
-  TempDir dir;
-  const std::u16string path = U(dir.File("scratch.csv"));
-  WriteFileBytes(dir.File("scratch.csv"), "old");
-  ScratchFile scratch(path);
-  std::string stored;
-  scratch.KeepHeld();
-  EXPECT_TRUE(EmptyFileUnlessHeld(path)) << "not held before the first cycle";
-  scratch.Cycle("first value", stored);
-  EXPECT_FALSE(EmptyFileUnlessHeld(path));
-  scratch.Cycle("second", stored);
-  EXPECT_EQ(stored, "second");
-  EXPECT_FALSE(EmptyFileUnlessHeld(path));
-  scratch.LetGo();
-  EXPECT_EQ(ReadFileBytes(dir.File("scratch.csv")), "second") << "cut once, at the end";
-  scratch.Cycle("alone", stored);
-  EXPECT_EQ(stored, "alone");
-  EXPECT_TRUE(EmptyFileUnlessHeld(path)) << "a cycle on its own lets the file go";
-}
-
 TEST(FileHolding, AFileThisRunHoldsIsGivenUpAtOnceWithTheInUseText) {
   TempDir dir;
   const std::u16string path = U(dir.File("held.csv"));
