@@ -38,6 +38,13 @@ class LineText {
     ansi_.DecodeTo(std::string_view(bytes, count), UnitRoom(count));
     size_ += count;
   }
+  /// What `write(char* at)` writes into room for at most `most` bytes of the
+  /// ANSI code page; it returns how many it wrote. Only while InUnits() is
+  /// false.
+  template <class Write>
+  void AppendBytesUpTo(size_t most, Write write) {
+    size_ += write(ByteRoom(most));
+  }
   void AppendBytes(std::string_view bytes) {
     AppendBytes(bytes.size(), [&](char* at) { std::copy(bytes.begin(), bytes.end(), at); });
   }
@@ -55,6 +62,21 @@ class LineText {
     TurnIntoUnits();
     AppendUnits(units.substr(held));
   }
+  /// One UTF-16 unit, as AppendUnits appends it.
+  void AppendUnit(char16_t unit) {
+    if (!in_units_) {
+      const char byte = ansi_.EncodeUnit(unit);
+      if (ansi_.DecodeByte(static_cast<unsigned char>(byte)) == unit) {
+        *ByteRoom(1) = byte;
+        ++size_;
+        return;
+      }
+      TurnIntoUnits();
+    }
+    *UnitRoom(1) = unit;
+    ++size_;
+  }
+
   /// One ASCII character, which every supported code page holds.
   void AppendAscii(char c) {
     if (in_units_) {

@@ -4,6 +4,7 @@
 
 #include "export/decimal_text.h"
 #include "export/value_formatting.h"
+#include "text/utf.h"
 
 namespace {
 
@@ -63,10 +64,44 @@ void RowLineFormatter::AppendText(const LabelColumn& column, const TextValue& va
     }
     return;
   }
-  text_.clear();
-  ::AppendText(*column.field, value, text_);
-  CopyWithoutSeparators(text_.data(), text_.size(), text_.data());
-  pending_.AppendUnits(text_);
+  const auto size = static_cast<size_t>(column.field->size);
+  size_t characters = 0;
+  if (value.code_page == nullptr) {
+    // UTF-8: straight into a line of bytes as far as the ANSI code page holds
+    // its characters (one pass, no unit in between); the rest, if any, as
+    // runs of ASCII bytes and each other character's units. No character but
+    // ASCII is a separator.
+    std::string_view rest = value.bytes;
+    if (!pending_.InUnits()) {
+      pending_.AppendBytesUpTo(rest.size(), [&](char* at) {
+        size_t taken = 0;
+        characters = ansi_.EncodeUtf8HeldPrefix(rest, size, at, taken);
+        CopyWithoutSeparators(at, characters, at);
+        rest.remove_prefix(taken);
+        return characters;
+      });
+    }
+    characters += ReadUtf8Characters(
+        rest, size - characters,
+        [&](std::string_view run) {
+          pending_.AppendBytes(run.size(), [&](char* at) {
+            CopyWithoutSeparators(run.data(), run.size(), at);
+          });
+        },
+        [&](const char16_t* units, int count) {
+          for (int i = 0; i < count; ++i) pending_.AppendUnit(units[i]);
+        });
+  } else {
+    // Another single-byte set than the connection's.
+    text_.clear();
+    ::AppendText(*column.field, value, text_);
+    CopyWithoutSeparators(text_.data(), text_.size(), text_.data());
+    pending_.AppendUnits(text_);
+    return;
+  }
+  if (column.field->fixed_length && characters < size) {
+    for (size_t i = characters; i < size; ++i) pending_.AppendAscii(' ');
+  }
 }
 
 void RowLineFormatter::Add(const RowSource& rows) {

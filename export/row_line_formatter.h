@@ -70,7 +70,7 @@ class RowLineFormatter {
   const CodePage& ansi_;
   CyrillicRecovery& recovery_;
   size_t recoded_columns_ = 0;
-  std::u16string text_;  // a declared set's text, before its separators go
+  std::u16string text_;  // a text of another single-byte set, before its separators go
 
   // The batch: its rows' lines without their recoded values, back to back,
   // with where each row ends and where each recoded value goes; the values,

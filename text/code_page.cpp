@@ -7,6 +7,7 @@
 
 #include "text/code_page_tables.h"
 #include "text/failure.h"
+#include "text/utf.h"
 
 namespace {
 
@@ -153,4 +154,51 @@ size_t CodePage::EncodeHeldPrefix(std::u16string_view text, char* out) const {
     dest[i++] = byte;
   }
   return i;
+}
+
+size_t CodePage::EncodeUtf8HeldPrefix(std::string_view utf8, size_t characters, char* out,
+                                      size_t& taken) const {
+  const auto* const start = reinterpret_cast<const unsigned char*>(utf8.data());
+  const auto* at = start;
+  const unsigned char* const end = at + utf8.size();
+  auto* dest = reinterpret_cast<unsigned char*>(out);
+  const unsigned char* from_unicode = from_unicode_.data();
+  const char16_t* to_unicode = to_unicode_.data();
+  size_t count = 0;
+  while (at < end && count < characters) {
+    if (ascii_as_is_ && end - at >= 8 && characters - count >= 8) {
+      uint64_t word;
+      std::memcpy(&word, at, sizeof word);
+      if ((word & 0x8080'8080'8080'8080) == 0) {
+        std::memcpy(dest + count, at, sizeof word);
+        at += 8;
+        count += 8;
+        continue;
+      }
+    }
+    if (*at < 0x80 && ascii_as_is_) {
+      dest[count++] = *at++;
+      continue;
+    }
+    const unsigned char* const before = at;
+    char16_t units[2];
+    int n = 1;
+    if (*at < 0x80) {
+      units[0] = *at++;
+    } else if ((at[0] & 0xE0) == 0xC0 && at[0] >= 0xC2 && end - at >= 2 && (at[1] & 0xC0) == 0x80) {
+      // Two bytes, as most letters of the European sets take: decoded here.
+      units[0] = static_cast<char16_t>(((at[0] & 0x1Fu) << 6) | (at[1] & 0x3Fu));
+      at += 2;
+    } else {
+      n = NextUtf8Character(at, end, units);
+    }
+    const unsigned char byte = from_unicode[units[0]];
+    if (n != 1 || to_unicode[byte] != units[0]) {
+      at = before;
+      break;
+    }
+    dest[count++] = byte;
+  }
+  taken = static_cast<size_t>(at - start);
+  return count;
 }

@@ -37,6 +37,13 @@ class CodePage {
   /// each, from `out`, which has room for one byte a unit; returns how many
   /// it wrote: the text's size when the page holds all of it.
   size_t EncodeHeldPrefix(std::u16string_view text, char* out) const;
+  /// Writes the bytes of the first (at most `characters`) characters of a
+  /// UTF8 or UNICODE_FSS text (as ReadUtf8Characters reads it), as long as
+  /// the page holds each, from `out`, which has room for a byte a byte of it;
+  /// returns how many characters, a byte each, it wrote, and in `taken` how
+  /// many of the text's bytes they were.
+  size_t EncodeUtf8HeldPrefix(std::string_view utf8, size_t characters, char* out,
+                              size_t& taken) const;
   /// The byte of one code unit, "?" for a character the page lacks.
   char EncodeUnit(char16_t unit) const { return static_cast<char>(from_unicode_[unit]); }
 

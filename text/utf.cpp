@@ -1,5 +1,6 @@
 #include "text/utf.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 
@@ -161,56 +162,42 @@ bool IsLowSurrogate(uint32_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
 
 }  // namespace
 
+int NextUtf8Character(const unsigned char*& at, const unsigned char* end, char16_t units[2]) {
+  size_t taken = 0;
+  uint32_t c = NextCodePoint(at, static_cast<size_t>(end - at), taken);
+  at += taken;
+  if (IsHighSurrogate(c)) {
+    size_t next_taken = 0;
+    const uint32_t low = at < end ? NextCodePoint(at, static_cast<size_t>(end - at), next_taken) : 0;
+    if (IsLowSurrogate(low)) {
+      at += next_taken;
+      units[0] = static_cast<char16_t>(c);
+      units[1] = static_cast<char16_t>(low);
+      return 2;
+    }
+    c = kReplacement;
+  } else if (IsLowSurrogate(c)) {
+    c = kReplacement;
+  }
+  if (c >= 0x10000) {
+    c -= 0x10000;
+    units[0] = static_cast<char16_t>(0xD800 + (c >> 10));
+    units[1] = static_cast<char16_t>(0xDC00 + (c & 0x3FF));
+    return 2;
+  }
+  units[0] = static_cast<char16_t>(c);
+  return 1;
+}
+
 size_t AppendUtf8Characters(std::string_view bytes, size_t characters, std::u16string& out) {
   // No more units than bytes: a four-byte sequence gives two, every shorter one a unit.
   const size_t start = out.size();
   out.resize(start + bytes.size());
   char16_t* dest = out.data() + start;
-  const auto* at = reinterpret_cast<const unsigned char*>(bytes.data());
-  const unsigned char* const end = at + bytes.size();
-  size_t count = 0;
-  while (at < end && count < characters) {
-    // Runs of ASCII, eight bytes at a time, as long as that many characters are still due.
-    while (end - at >= 8 && characters - count >= 8) {
-      uint64_t word;
-      std::memcpy(&word, at, sizeof word);
-      if ((word & 0x8080'8080'8080'8080) != 0) break;
-      for (int k = 0; k < 8; ++k) dest[k] = at[k];
-      dest += 8, at += 8, count += 8;
-    }
-    if (at == end || count == characters) break;
-    if (*at < 0x80) {
-      *dest++ = *at++;
-      ++count;
-      continue;
-    }
-    size_t taken = 0;
-    uint32_t c = NextCodePoint(at, static_cast<size_t>(end - at), taken);
-    at += taken;
-    if (IsHighSurrogate(c)) {
-      size_t next_taken = 0;
-      const uint32_t low =
-          at < end ? NextCodePoint(at, static_cast<size_t>(end - at), next_taken) : 0;
-      if (IsLowSurrogate(low)) {
-        at += next_taken;
-        *dest++ = static_cast<char16_t>(c);
-        *dest++ = static_cast<char16_t>(low);
-        ++count;
-        continue;
-      }
-      c = kReplacement;
-    } else if (IsLowSurrogate(c)) {
-      c = kReplacement;
-    }
-    if (c >= 0x10000) {
-      c -= 0x10000;
-      *dest++ = static_cast<char16_t>(0xD800 + (c >> 10));
-      *dest++ = static_cast<char16_t>(0xDC00 + (c & 0x3FF));
-    } else {
-      *dest++ = static_cast<char16_t>(c);
-    }
-    ++count;
-  }
+  const size_t count = ReadUtf8Characters(
+      bytes, characters,
+      [&](std::string_view run) { dest = std::copy(run.begin(), run.end(), dest); },
+      [&](const char16_t* units, int n) { dest = std::copy(units, units + n, dest); });
   out.resize(static_cast<size_t>(dest - out.data()));
   return count;
 }

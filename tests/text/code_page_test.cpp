@@ -101,3 +101,32 @@ TEST(CodePage, UnsupportedNumberFails) {
 }
 
 }  // namespace
+
+// A UTF-8 text straight into a page's bytes, as far as the page holds its
+// characters and the count allows.
+TEST(CodePage, EncodeUtf8HeldPrefixStopsAtTheFirstCharacterThePageLacks) {
+  const CodePage& page = CodePage::ForNumber(1250);
+  const struct {
+    std::string utf8;
+    size_t characters;
+    std::string bytes;
+    size_t taken;
+  } cases[] = {
+      {"\xc5\xbb\xc3\xb3\xc5\x82ta \xc5\x82\xc3\xb3" "d\xc5\xba", 40, "\xAF\xF3\xB3ta \xB3\xF3" "d\x9F", 16},
+      {"\xc5\xbb\xc3\xb3\xc5\x82ta", 2, "\xAF\xF3", 4},  // the count ends it
+      {"abcdefghijklmnopqrstuvwxyz", 26, "abcdefghijklmnopqrstuvwxyz", 26},
+      {"abcdefghij", 9, "abcdefghi", 9},
+      {"abc\xd0\x90" "d", 9, "abc", 3},                 // "А" is no Windows-1250 character
+      {"ab\xf0\x9f\x98\x80", 9, "ab", 2},              // nor anything past U+FFFF
+      {"a\xff" "b", 9, "a", 1},                         // a malformed byte is U+FFFD
+      {"", 9, "", 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.utf8);
+    std::string out(c.utf8.size(), '\0');
+    size_t taken = 99;
+    const size_t written = page.EncodeUtf8HeldPrefix(c.utf8, c.characters, out.data(), taken);
+    EXPECT_EQ(out.substr(0, written), c.bytes);
+    EXPECT_EQ(taken, c.taken);
+  }
+}
