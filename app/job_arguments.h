@@ -21,8 +21,8 @@ struct JobArguments {
 
 /// The fields in the order of the command-line words that fill them, word 1 first.
 inline constexpr std::array<std::u16string JobArguments::*, 8> kFieldsInWordOrder = {
-    &JobArguments::operation, &JobArguments::database,     &JobArguments::host,
-    &JobArguments::user,      &JobArguments::password,     &JobArguments::scratch_file,
+    &JobArguments::operation,  &JobArguments::database,      &JobArguments::host,
+    &JobArguments::user,       &JobArguments::password,      &JobArguments::scratch_file,
     &JobArguments::label_file, &JobArguments::package_number};
 
 /// The word of the command line that fills `field`.

@@ -43,7 +43,8 @@ constexpr const char kUsage[] =
     "Settings (environment):\n"
     "  ETYKIETY_ANSI_CODEPAGE      8-bit code page: 874, 1250..1258 (default from locale)\n"
     "  ETYKIETY_CLIENT_LIBRARY     Firebird client library (default %s)\n"
-    "  ETYKIETY_UI                 window or console (default: window where one can be shown, else console)\n"
+    "  ETYKIETY_UI                 window or console (default: window where one can be shown, else "
+    "console)\n"
     "  ETYKIETY_FALLBACK_HOST      host of the fallback profile\n"
     "  ETYKIETY_FALLBACK_PASSWORD  password of the fallback profile (default empty)\n"
     "\n"
@@ -52,8 +53,7 @@ constexpr const char kUsage[] =
 // The failure being handled as the line "<title>: error: <text>" on standard
 // error.
 void PrintFailureLine(const std::u16string& title) {
-  const std::string line =
-      ToUtf8(ErrorLine(title, FailureText(std::current_exception()))) + "\n";
+  const std::string line = ToUtf8(ErrorLine(title, FailureText(std::current_exception()))) + "\n";
   std::fputs(line.c_str(), stderr);
 }
 

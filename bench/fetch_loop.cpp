@@ -132,8 +132,7 @@ class Transaction {
 /// An output descriptor with room for `columns` columns.
 class Descriptor {
  public:
-  explicit Descriptor(short columns)
-      : storage_(ByteSize(columns) / sizeof(std::max_align_t) + 1) {
+  explicit Descriptor(short columns) : storage_(ByteSize(columns) / sizeof(std::max_align_t) + 1) {
     Get()->version = SQLDA_VERSION1;
     Get()->sqln = columns;
   }
@@ -280,7 +279,8 @@ Options ParseOptions(int argc, char** argv) {
 int main(int argc, char** argv) {
   const Options options = ParseOptions(argc, argv);
   if (options.positional.size() != 3) {
-    std::fprintf(stderr, "usage: fetch_loop [--user NAME] [--quick-exit] DATABASE PASSWORD SOURCE\n");
+    std::fprintf(stderr,
+                 "usage: fetch_loop [--user NAME] [--quick-exit] DATABASE PASSWORD SOURCE\n");
     return 2;
   }
   try {

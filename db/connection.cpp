@@ -18,7 +18,8 @@ constexpr size_t kInfoReplyBytes = 512;
 Connection::Connection(const ClientLibrary& library, const CodePage& code_page,
                        const std::u16string& database_name, const AttachRequest& request)
     : library_(library), code_page_(code_page) {
-  const std::string request_bytes = AttachRequestBytes(request, code_page_) + LegacyTypeBindingItem();
+  const std::string request_bytes =
+      AttachRequestBytes(request, code_page_) + LegacyTypeBindingItem();
   const std::string name = code_page_.Encode(database_name);
   if (name.size() > SHRT_MAX) throw ClientError(u"Database name is too long");
 

@@ -39,13 +39,14 @@ bool WiderThan(Wide x, int bits) {
 int CompareWithHalf(Wide x, int bits) {
   if (bits > 128) return -1;  // x < 2^128 <= the half
   const int half_bit = bits - 1;
-  const bool half_set = half_bit >= 64 ? ((x.high >> (half_bit - 64)) & 1) != 0
-                                       : ((x.low >> half_bit) & 1) != 0;
+  const bool half_set =
+      half_bit >= 64 ? ((x.high >> (half_bit - 64)) & 1) != 0 : ((x.low >> half_bit) & 1) != 0;
   if (!half_set) return -1;
   // Set: above the half when any lower bit is set.
   bool below_set = false;
   if (half_bit >= 64) {
-    below_set = x.low != 0 || (half_bit > 64 && (x.high & ((uint64_t{1} << (half_bit - 64)) - 1)) != 0);
+    below_set =
+        x.low != 0 || (half_bit > 64 && (x.high & ((uint64_t{1} << (half_bit - 64)) - 1)) != 0);
   } else {
     below_set = half_bit > 0 && (x.low & ((uint64_t{1} << half_bit) - 1)) != 0;
   }

@@ -7,7 +7,7 @@ struct ColumnDescription {
   int sql_type = 0;  // with the nullable bit cleared
   int scale = 0;
   int sub_type = 0;
-  int length = 0;    // bytes
+  int length = 0;  // bytes
 };
 
 /// Server type codes of the client API's statement description.

@@ -6,10 +6,10 @@
 #include <ctime>
 
 #include "db/civil_calendar.h"
-#include "db/private/client_api.h"
 #include "db/database_error.h"
 #include "db/exact_rounding.h"
 #include "db/number_text.h"
+#include "db/private/client_api.h"
 #include "db/private/unaligned_load.h"
 #include "db/wide_number_text.h"
 #include "text/code_page.h"
@@ -191,8 +191,7 @@ int64_t FieldValue::RoundedFloat(uint32_t multiplier, int scale) const {
   RaisePastRange(FloatText(value), fault, scale);
 }
 
-void FieldValue::RaisePastRange(std::u16string_view value, WideNumberFault fault,
-                                int scale) const {
+void FieldValue::RaisePastRange(std::u16string_view value, WideNumberFault fault, int scale) const {
   throw ConversionError(UnwritableValueText(query_name_, info_.name, value, fault, scale));
 }
 

@@ -112,7 +112,7 @@ struct LabelCursor::Fetch {
   std::vector<std::unique_ptr<std::byte[]>> parameter_buffers;
   std::unique_ptr<std::byte[]> buffer;
   std::vector<ISC_SHORT> nulls;
-  std::vector<Slot> slots;       // one per field
+  std::vector<Slot> slots;        // one per field
   std::vector<FetchedValue> row;  // one per field: the current row's values
   std::vector<WideSlot> wide_slots;
   std::unique_ptr<std::byte[]> wide_values;  // 8 bytes for each of wide_slots
@@ -177,9 +177,9 @@ void LabelCursor::DescribeColumns() {
   }
   std::vector<WideOrigin> origins(count, WideOrigin::kNone);
   if (fetch.connection.OdsVersion() >= kFirstOdsWithWideTypes && MayHoldWideColumns(output)) {
-    origins = WideColumnOrigins(api, code_page, fetch.connection.Handle(),
-                                fetch.transaction.Handle(), statement.Text(), statement.Dialect(),
-                                output);
+    origins =
+        WideColumnOrigins(api, code_page, fetch.connection.Handle(), fetch.transaction.Handle(),
+                          statement.Text(), statement.Dialect(), output);
     AskWideColumnsAsText(output, origins);
   }
   const auto wide_count = static_cast<size_t>(std::count_if(
@@ -236,7 +236,8 @@ void LabelCursor::DescribeColumns() {
 
     if (origins[index] != WideOrigin::kNone) {
       std::byte* value = fetch.wide_values.get() + fetch.wide_slots.size() * 8;
-      fetch.wide_slots.push_back(Fetch::WideSlot{field_index, origins[index], column.scale, data, value});
+      fetch.wide_slots.push_back(
+          Fetch::WideSlot{field_index, origins[index], column.scale, data, value});
       fetch.slots.push_back(Fetch::Slot{var.sqlind, nullptr});
       fetch.row.push_back(FetchedValue{value, 8, true});
       continue;

@@ -43,8 +43,8 @@ class CyrillicRecovery {
   const CodePage& windows1251_;
   std::u16string text_;  // the value Recode recovers
 
-  std::string bytes_;   // the encoded value
-  std::string stored_;  // what the scratch file gave back
+  std::string bytes_;                                    // the encoded value
+  std::string stored_;                                   // what the scratch file gave back
   std::vector<std::string> batch_bytes_, batch_stored_;  // the same for each value of a batch
 };
 

@@ -150,7 +150,8 @@ void DateTimePattern::Read(std::u16string_view pattern, bool nested) {
         break;
       case u'H': {
         // Once a marker is found, the rest of this pattern is on the 12-hour clock.
-        if (!use_12_hour_clock) use_12_hour_clock = TwelveHourMarkerFollows(pattern.substr(run_end));
+        if (!use_12_hour_clock)
+          use_12_hour_clock = TwelveHourMarkerFollows(pattern.substr(run_end));
         AddNumber(Kind::kHour, std::min(count, 2));
         elements_.back().twelve_hour = use_12_hour_clock;
         break;
@@ -207,9 +208,7 @@ void DateTimePattern::AddText(std::u16string_view text) {
   Add(element, text.size());
 }
 
-void DateTimePattern::AddRun(char16_t unit, size_t count) {
-  AddText(std::u16string(count, unit));
-}
+void DateTimePattern::AddRun(char16_t unit, size_t count) { AddText(std::u16string(count, unit)); }
 
 void DateTimePattern::AddNumber(Kind kind, int digits) {
   Element element{kind};

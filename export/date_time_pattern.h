@@ -67,15 +67,14 @@ class DateTimePattern {
 
   const FormatSettings& settings_;
   std::vector<Element> elements_;
-  std::u16string texts_;    // every text element's units, back to back
-  size_t most_units_ = 0;   // what the elements can write together, at most
+  std::u16string texts_;   // every text element's units, back to back
+  size_t most_units_ = 0;  // what the elements can write together, at most
 };
 
 /// Appends the expansion of a date-time pattern for one value: DateTimePattern
 /// read and written once.
 void AppendDateTimePattern(std::u16string& out, std::u16string_view pattern,
-                           const DateTimeParts& parts, const FormatSettings& settings,
-                           bool nested);
+                           const DateTimeParts& parts, const FormatSettings& settings, bool nested);
 
 /// The expansion of a top-level pattern for a value.
 std::u16string FormatDateTime(std::u16string_view pattern, DateTimeValue value,

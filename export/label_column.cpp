@@ -24,9 +24,7 @@ bool IsRecodedFieldName(std::u16string_view name) {
   return false;
 }
 
-bool IsExcludedFieldName(std::u16string_view name) {
-  return UpperCaseAscii(name) == u"ILOSC";
-}
+bool IsExcludedFieldName(std::u16string_view name) { return UpperCaseAscii(name) == u"ILOSC"; }
 
 EntryKind EntryKindOf(const FieldInfo& field) {
   switch (field.type) {
@@ -35,7 +33,7 @@ EntryKind EntryKindOf(const FieldInfo& field) {
       // A text in a declared set is already its characters: recovery would
       // turn them into question marks.
       return IsRecodedFieldName(field.name) && HoldsUndeclaredText(field) ? EntryKind::kRecodedText
-                                                                         : EntryKind::kText;
+                                                                          : EntryKind::kText;
     case FieldType::ftSmallint:
     case FieldType::ftInteger:
       return EntryKind::kInteger;

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "export/label_column.h"
-#include "export/line_text.h"
 #include "export/line_file.h"
+#include "export/line_text.h"
 #include "export/row_line_formatter.h"
 #include "platform/file.h"
 #include "platform/termination.h"

@@ -6,8 +6,8 @@
 #include "export/cyrillic_recovery.h"
 #include "export/export_progress.h"
 #include "export/line_buffer.h"
-#include "text/code_page.h"
 #include "platform/format_settings.h"
+#include "text/code_page.h"
 
 /// What an export works with besides the row source: the ANSI code page, the
 /// format settings, where it tells its progress (the busy cursor), and the line

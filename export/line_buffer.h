@@ -7,10 +7,10 @@
 
 #include "text/code_page.h"
 
-/// The line buffer: the ordered lines of the label data file, each followed by CR LF, kept compactly in chunks of
-/// about 1 MiB: a line that a code page holds whole as its bytes in that page,
-/// one byte a unit, any other line as its UTF-16 units. A line costs no
-/// allocation of its own.
+/// The line buffer: the ordered lines of the label data file, each followed by CR LF, kept
+/// compactly in chunks of about 1 MiB: a line that a code page holds whole as its bytes in that
+/// page, one byte a unit, any other line as its UTF-16 units. A line costs no allocation of its
+/// own.
 class LineBuffer {
  public:
   void Clear() {

@@ -33,9 +33,8 @@ void CopyWithoutSeparators(const Unit* from, size_t count, Unit* to) {
 
 }  // namespace
 
-RowLineFormatter::RowLineFormatter(std::vector<LabelColumn> columns,
-                                   const FormatSettings& settings, const CodePage& ansi,
-                                   CyrillicRecovery& recovery)
+RowLineFormatter::RowLineFormatter(std::vector<LabelColumn> columns, const FormatSettings& settings,
+                                   const CodePage& ansi, CyrillicRecovery& recovery)
     : columns_(std::move(columns)),
       settings_(settings),
       date_time_form_(settings),
@@ -55,9 +54,8 @@ void RowLineFormatter::AppendText(const LabelColumn& column, const TextValue& va
   if (value.code_page == &ansi_) {
     // The connection's bytes are the first copy's already.
     const std::string_view bytes = value.bytes;
-    pending_.AppendBytes(bytes.size(), [&](char* at) {
-      CopyWithoutSeparators(bytes.data(), bytes.size(), at);
-    });
+    pending_.AppendBytes(bytes.size(),
+                         [&](char* at) { CopyWithoutSeparators(bytes.data(), bytes.size(), at); });
     const auto size = static_cast<size_t>(column.field->size);
     if (column.field->fixed_length && bytes.size() < size) {
       for (size_t i = bytes.size(); i < size; ++i) pending_.AppendAscii(' ');
@@ -84,9 +82,8 @@ void RowLineFormatter::AppendText(const LabelColumn& column, const TextValue& va
     characters += ReadUtf8Characters(
         rest, size - characters,
         [&](std::string_view run) {
-          pending_.AppendBytes(run.size(), [&](char* at) {
-            CopyWithoutSeparators(run.data(), run.size(), at);
-          });
+          pending_.AppendBytes(
+              run.size(), [&](char* at) { CopyWithoutSeparators(run.data(), run.size(), at); });
         },
         [&](const char16_t* units, int count) {
           for (int i = 0; i < count; ++i) pending_.AppendUnit(units[i]);
@@ -132,13 +129,15 @@ void RowLineFormatter::Add(const RowSource& rows) {
       }
       case EntryKind::kInteger: {
         const int32_t value = rows.AsInteger(field);
-        line.AppendWritten(MostDecimalUnits(), [&](char16_t* at) { return WriteDecimal(at, value); });
+        line.AppendWritten(MostDecimalUnits(),
+                           [&](char16_t* at) { return WriteDecimal(at, value); });
         break;
       }
       case EntryKind::kNumber: {
         const CurrencyValue value = rows.AsCurrency(field);
-        line.AppendWritten(kMostCurrencyUnits,
-                           [&](char16_t* at) { return WriteCurrencyToDotStr(at, value, settings); });
+        line.AppendWritten(kMostCurrencyUnits, [&](char16_t* at) {
+          return WriteCurrencyToDotStr(at, value, settings);
+        });
         break;
       }
       case EntryKind::kDate: {

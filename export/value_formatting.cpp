@@ -26,9 +26,8 @@ void AppendFloatToDotStr(std::u16string& out, double value, const FormatSettings
 
 void AppendCurrencyToDotStr(std::u16string& out, int64_t ten_thousandths,
                             const FormatSettings& settings) {
-  AppendInRoom(out, kMostCurrencyUnits, [&](char16_t* at) {
-    return WriteCurrencyToDotStr(at, ten_thousandths, settings);
-  });
+  AppendInRoom(out, kMostCurrencyUnits,
+               [&](char16_t* at) { return WriteCurrencyToDotStr(at, ten_thousandths, settings); });
 }
 
 char16_t* WriteCurrencyToDotStr(char16_t* at, int64_t ten_thousandths,
@@ -65,16 +64,13 @@ std::u16string FloatToDotStr(double value, const FormatSettings& settings) {
   return out;
 }
 
-void AppendDateToDottedStr(std::u16string& out, std::u16string_view separator,
-                           DateTimeValue date) {
+void AppendDateToDottedStr(std::u16string& out, std::u16string_view separator, DateTimeValue date) {
   AppendInRoom(out, MostDottedDateUnits(separator),
                [&](char16_t* at) { return WriteDateToDottedStr(at, separator, date); });
 }
 
 char16_t* WriteDateToDottedStr(char16_t* at, std::u16string_view separator, DateTimeValue date) {
-  const auto put = [&](std::u16string_view text) {
-    at = std::copy(text.begin(), text.end(), at);
-  };
+  const auto put = [&](std::u16string_view text) { at = std::copy(text.begin(), text.end(), at); };
   if (date == 0 || std::isnan(date)) {
     put(u"    ");
     put(separator);

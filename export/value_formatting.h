@@ -31,8 +31,7 @@ char16_t* WriteCurrencyToDotStr(char16_t* at, int64_t ten_thousandths,
 
 /// Appends year, month and day joined by `separator`; the zero date gives the
 /// blank date.
-void AppendDateToDottedStr(std::u16string& out, std::u16string_view separator,
-                           DateTimeValue date);
+void AppendDateToDottedStr(std::u16string& out, std::u16string_view separator, DateTimeValue date);
 /// The most units of a dotted date with `separator`.
 constexpr size_t MostDottedDateUnits(std::u16string_view separator) {
   return MostDecimalUnits() + 2 * (separator.size() + MostDecimalUnits(2));

@@ -27,7 +27,7 @@ inline std::u16string BytesAsUtf16Le(const uint8_t* data, size_t size) {
   std::abort();
 }
 
-#define FUZZ_CHECK(condition) \
-  do {                        \
+#define FUZZ_CHECK(condition)                    \
+  do {                                           \
     if (!(condition)) PropertyFails(#condition); \
   } while (0)

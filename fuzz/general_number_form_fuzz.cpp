@@ -209,7 +209,8 @@ bool WithinBound(const Decimal& text, const Decimal& exact) {
   const std::string tail = exact.digits.size() > 18 ? exact.digits.substr(18) : "";
   const bool fraction_at_least_half = !tail.empty() && tail[0] >= '5';
   const bool fraction_above_half =
-      !tail.empty() && (tail[0] > '5' || (tail[0] == '5' && tail.find_first_not_of('0', 1) != std::string::npos));
+      !tail.empty() &&
+      (tail[0] > '5' || (tail[0] == '5' && tail.find_first_not_of('0', 1) != std::string::npos));
   if (scaled_text >= scaled_exact) {
     // text - (exact + fraction) <= 500.5
     const uint64_t d = scaled_text - scaled_exact;
@@ -266,14 +267,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   const bool negative = value < 0;
   FUZZ_CHECK(!text.empty() && (text[0] == u'-') == negative);
-  const std::optional<Decimal> read = ReadBack(std::u16string_view(text).substr(negative ? 1 : 0), separator);
+  const std::optional<Decimal> read =
+      ReadBack(std::u16string_view(text).substr(negative ? 1 : 0), separator);
   FUZZ_CHECK(read.has_value());
 
   const Decimal exact = ExactValue(negative ? -value : value);
   FUZZ_CHECK(WithinBound(*read, exact));
   bool follows_rule = false;
   for (const Decimal& expected : RuleDigits(exact)) {
-    follows_rule = follows_rule || (expected.digits == read->digits && expected.exponent == read->exponent);
+    follows_rule =
+        follows_rule || (expected.digits == read->digits && expected.exponent == read->exponent);
   }
   FUZZ_CHECK(follows_rule);
   return 0;

@@ -26,7 +26,8 @@ std::optional<int32_t> Expected(const std::string& text) {
     const std::string digits = rest.substr(p.size());
     if (digits.empty() || digits.size() > 8) return std::nullopt;
     uint32_t bits = 0;
-    const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), bits, 16);
+    const auto [end, error] =
+        std::from_chars(digits.data(), digits.data() + digits.size(), bits, 16);
     if (error != std::errc() || end != digits.data() + digits.size()) return std::nullopt;
     const uint32_t value = negative ? 0u - bits : bits;
     return static_cast<int32_t>(value);

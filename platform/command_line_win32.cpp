@@ -33,7 +33,8 @@ void MaskProcessCommandLineWord(int, char**, size_t index) {
     wchar_t* line = wide_lines[i];
     if (line == nullptr || (i == 1 && line == wide_lines[0])) continue;
     const size_t length = i == 0 ? parameters_length : std::wcslen(line);
-    MaskCommandLineWord(std::span<char16_t>(reinterpret_cast<char16_t*>(line), length), index, u'*');
+    MaskCommandLineWord(std::span<char16_t>(reinterpret_cast<char16_t*>(line), length), index,
+                        u'*');
   }
   if (char* ansi = GetCommandLineA()) {
     MaskCommandLineWord(std::span<char>(ansi, std::strlen(ansi)), index, '*');

@@ -2,10 +2,10 @@
 
 #include <windows.h>
 
-#include "text/failure.h"
 #include "platform/system_error_text_win32.h"
-#include "text/utf.h"
 #include "platform/wide_string_win32.h"
+#include "text/failure.h"
+#include "text/utf.h"
 
 DynamicLibrary::DynamicLibrary(const std::string& name) : name_(name) {
   const std::u16string wide = FromUtf8(name);

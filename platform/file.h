@@ -14,7 +14,6 @@
 // (fcntl F_OFD_SETLK) over the whole file, which every run takes and NFS
 // honours. A run that finds a file held waits for it (file_hold.h), then fails.
 
-
 /// What a forced end of the process (termination.h) does to a file created for
 /// writing. One file at a time is emptied: the one created last that asks it.
 /// It is cut to 0 bytes only where this run can hold it (as it was created:
@@ -48,11 +47,10 @@ enum class EarlierBytes {
 class OutputFile {
  public:
   /// Opens the file (created when missing), waits while another run holds it,
-  /// and empties it unless its earlier bytes are to be overwritten. Throws Failure "Cannot create file "<full path>". <system
-  /// error text>", with a text that says the file is in use when it is still
-  /// held after the wait (or at once when this thread holds it already, which
-  /// no wait could change), or the request's text when the process is asked
-  /// to end meanwhile.
+  /// and empties it unless its earlier bytes are to be overwritten. Throws Failure "Cannot create
+  /// file "<full path>". <system error text>", with a text that says the file is in use when it is
+  /// still held after the wait (or at once when this thread holds it already, which no wait could
+  /// change), or the request's text when the process is asked to end meanwhile.
   static OutputFile Create(const std::u16string& path, OnForcedEnd forced_end = OnForcedEnd::kKeep,
                            EarlierBytes earlier = EarlierBytes::kEmptied);
 
@@ -91,9 +89,9 @@ class OutputFile {
         is_standard_output_(is_standard_output),
         forced_end_(forced_end),
         earlier_(earlier) {}
-  bool Release() noexcept;        // forgets the hold and the forced end's handle, then closes
-  bool ReleaseHandle() noexcept;  // closes, which lets the hold go
-  bool CutToWritten() noexcept;   // cuts a longer file to `written_` bytes
+  bool Release() noexcept;         // forgets the hold and the forced end's handle, then closes
+  bool ReleaseHandle() noexcept;   // closes, which lets the hold go
+  bool CutToWritten() noexcept;    // cuts a longer file to `written_` bytes
   void RememberAsHeld() noexcept;  // once the file is held
   // What the forced end is told: the handle as soon as it is open, the path
   // once the file is held, each only when the file asks to be emptied.
@@ -105,7 +103,7 @@ class OutputFile {
   OnForcedEnd forced_end_ = OnForcedEnd::kKeep;
   EarlierBytes earlier_ = EarlierBytes::kEmptied;
   unsigned long long written_ = 0;  // bytes written since the creation
-  bool held_ = false;  // while counted as held by this thread
+  bool held_ = false;               // while counted as held by this thread
 };
 
 /// Cuts an existing file to 0 bytes, unless another run holds it (it will

@@ -55,8 +55,7 @@ enum class FileAccess { kWrite, kReadWrite };
 /// TakeFile (file_hold.h), and empties the file when `empty`; on POSIX it
 /// only opens, and HoldOpenedFile and EmptyOpenedFile follow. Throws Failure
 /// "Cannot create file "<full path>". <system text>".
-int OpenToHold(const std::u16string& path, const std::string& name, FileAccess access,
-               bool empty);
+int OpenToHold(const std::u16string& path, const std::string& name, FileAccess access, bool empty);
 
 /// Holds the file that OpenToHold opened, where the open did not: on POSIX
 /// by an exclusive open-file-description lock over the whole file, taken by

@@ -11,4 +11,6 @@
 inline int HandleToInt(HANDLE handle) {
   return static_cast<int>(reinterpret_cast<intptr_t>(handle));
 }
-inline HANDLE IntToHandle(int value) { return reinterpret_cast<HANDLE>(static_cast<intptr_t>(value)); }
+inline HANDLE IntToHandle(int value) {
+  return reinterpret_cast<HANDLE>(static_cast<intptr_t>(value));
+}

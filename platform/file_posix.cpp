@@ -86,7 +86,8 @@ void HoldOpenedFile(int fd, const std::u16string& path) {
 
 // A device or a pipe has no length to cut (EINVAL), as O_TRUNC leaves it too.
 void EmptyOpenedFile(int fd, const std::u16string& path) {
-  if (!CutFile(fd, 0) && !HasNoLength(LastFileError())) ThrowCannotCreateFile(path, LastFileError());
+  if (!CutFile(fd, 0) && !HasNoLength(LastFileError()))
+    ThrowCannotCreateFile(path, LastFileError());
 }
 
 bool TryLockExclusively(int fd) noexcept { return LockError(fd) == 0; }

@@ -20,8 +20,8 @@ namespace {
 // that only reads attributes gets in whatever the sharing.
 bool HeldByThisThread(const std::u16string& path) noexcept {
   const HANDLE handle = CreateFileW(Wide(path), FILE_READ_ATTRIBUTES,
-                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                    nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                    OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (handle == INVALID_HANDLE_VALUE) return false;
   FileIdentity identity;
   const bool held =
@@ -149,9 +149,9 @@ bool EmptyFileUnlessHeld(const std::u16string& path) noexcept {
   if (path.empty()) return false;
   // Sharing as a reader that lets others write would: a run of the program
   // writing the file refuses it, a program that only looks at it does not.
-  HANDLE handle = CreateFileW(Wide(path), GENERIC_WRITE,
-                              FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                              TRUNCATE_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  HANDLE handle =
+      CreateFileW(Wide(path), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                  nullptr, TRUNCATE_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (handle == INVALID_HANDLE_VALUE) return false;
   return CloseHandle(handle) != FALSE;
 }

@@ -23,9 +23,8 @@ struct FormatSettings {
       u"July",    u"August",   u"September", u"October", u"November", u"December"};
   std::array<std::u16string, 7> short_day_names = {u"Sun", u"Mon", u"Tue", u"Wed",
                                                    u"Thu", u"Fri", u"Sat"};
-  std::array<std::u16string, 7> long_day_names = {u"Sunday",    u"Monday",   u"Tuesday",
-                                                  u"Wednesday", u"Thursday", u"Friday",
-                                                  u"Saturday"};
+  std::array<std::u16string, 7> long_day_names = {u"Sunday",   u"Monday", u"Tuesday", u"Wednesday",
+                                                  u"Thursday", u"Friday", u"Saturday"};
 };
 
 /// Reads the settings from the user's regional settings: on Windows the user's

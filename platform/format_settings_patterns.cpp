@@ -58,23 +58,46 @@ void TranslateDate(std::u16string_view format, TranslatedDateFormat& out, int de
     const bool unpadded = c.padding == u'-' || c.padding == u'_';
     i += c.length;
     switch (c.letter) {
-      case u'd': out.pattern += unpadded ? u"d" : u"dd"; break;
-      case u'e': out.pattern += c.padding == u'0' ? u"dd" : u"d"; break;
-      case u'm': out.pattern += unpadded ? u"M" : u"MM"; break;
-      case u'y': out.pattern += u"yy"; break;
-      case u'Y': out.pattern += u"yyyy"; break;
+      case u'd':
+        out.pattern += unpadded ? u"d" : u"dd";
+        break;
+      case u'e':
+        out.pattern += c.padding == u'0' ? u"dd" : u"d";
+        break;
+      case u'm':
+        out.pattern += unpadded ? u"M" : u"MM";
+        break;
+      case u'y':
+        out.pattern += u"yy";
+        break;
+      case u'Y':
+        out.pattern += u"yyyy";
+        break;
       case u'b':
-      case u'h': out.pattern += u"MMM"; break;
-      case u'B': out.pattern += u"MMMM"; break;
-      case u'a': out.pattern += u"ddd"; break;
-      case u'A': out.pattern += u"dddd"; break;
-      case u'D': if (depth == 0) TranslateDate(u"%m/%d/%y", out, 1); break;
-      case u'F': if (depth == 0) TranslateDate(u"%Y-%m-%d", out, 1); break;
+      case u'h':
+        out.pattern += u"MMM";
+        break;
+      case u'B':
+        out.pattern += u"MMMM";
+        break;
+      case u'a':
+        out.pattern += u"ddd";
+        break;
+      case u'A':
+        out.pattern += u"dddd";
+        break;
+      case u'D':
+        if (depth == 0) TranslateDate(u"%m/%d/%y", out, 1);
+        break;
+      case u'F':
+        if (depth == 0) TranslateDate(u"%Y-%m-%d", out, 1);
+        break;
       case u'%':
         if (out.separator == 0) out.separator = u'%';
         out.pattern += u'%';
         break;
-      default: break;  // nothing a short date pattern can say
+      default:
+        break;  // nothing a short date pattern can say
     }
   }
 }
@@ -126,8 +149,8 @@ TimeFlags TimeFlagsOf(std::u16string_view time_format, std::u16string_view time_
     if (c.letter == u'p' || c.letter == u'P') {
       if (!hour_seen) flags.marker_first = true;
       flags.twelve_hour_clock = true;
-    } else if (!hour_seen && (c.letter == u'H' || c.letter == u'I' || c.letter == u'k' ||
-                              c.letter == u'l')) {
+    } else if (!hour_seen &&
+               (c.letter == u'H' || c.letter == u'I' || c.letter == u'k' || c.letter == u'l')) {
       hour_seen = true;
       const bool zero_by_default = c.letter == u'H' || c.letter == u'I';
       flags.leading_zero = c.padding == 0 ? zero_by_default : c.padding == u'0';

@@ -6,15 +6,11 @@
 // dynamic TLS block from a header layout that this glibc no longer has, and
 // the leak checker then scans a made-up range in the Firebird client's
 // threads and crashes. Without the interception dynamic TLS is not scanned.
-extern "C" const char* __asan_default_options() {
-  return "intercept_tls_get_addr=0";
-}
+extern "C" const char* __asan_default_options() { return "intercept_tls_get_addr=0"; }
 
 // The leaks that are not ours (tests/lsan.supp says which).
 extern "C" const char* __lsan_default_options() {
   return "suppressions=" ETYKIETY_LSAN_SUPPRESSIONS ":print_suppressions=0";
 }
 
-extern "C" const char* __ubsan_default_options() {
-  return "print_stacktrace=1:halt_on_error=1";
-}
+extern "C" const char* __ubsan_default_options() { return "print_stacktrace=1:halt_on_error=1"; }

@@ -42,7 +42,7 @@ class ScratchFile {
 
  private:
   std::u16string path_;
-  std::string name_;  // the path's bytes, by which POSIX opens it; converted once
-  std::string batch_;     // CycleAll's values as written: the last, then the others
+  std::string name_;       // the path's bytes, by which POSIX opens it; converted once
+  std::string batch_;      // CycleAll's values as written: the last, then the others
   std::string read_back_;  // what reading them back gave
 };

@@ -2,8 +2,8 @@
 
 #include <windows.h>
 
-#include "text/utf.h"
 #include "platform/wide_string_win32.h"
+#include "text/utf.h"
 
 std::u16string SystemErrorText(unsigned long error) {
   wchar_t* buffer = nullptr;

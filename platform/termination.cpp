@@ -51,8 +51,8 @@ bool IsFormRequest(int value) {
 }  // namespace
 
 void PrepareTerminationRecord(const std::u16string& caption,
-                              std::span<const char16_t* const> request_names,
-                              const char* line_end, int status) {
+                              std::span<const char16_t* const> request_names, const char* line_end,
+                              int status) {
   ForcedEndHeldOff held_off;
   caption_text = caption;
   line_end_text = line_end;

@@ -47,8 +47,7 @@ void WriteAll(int fd, const std::string& bytes) {
 void OnTerminationSignal(int number) {
   const int saved_errno = errno;
   for (size_t i = 0; i < std::size(kTerminationSignals); ++i) {
-    if (kTerminationSignals[i] == number &&
-        ClaimTerminationRequest(static_cast<int>(i) + 1)) {
+    if (kTerminationSignals[i] == number && ClaimTerminationRequest(static_cast<int>(i) + 1)) {
       StartForcedEndTimer();
     }
   }

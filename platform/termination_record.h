@@ -17,8 +17,8 @@ inline constexpr int kProgramRequest = -1;
 /// `line_end` after each line, and the status it exits with until
 /// SetForcedEndStatus. Called once, by InstallTerminationHandlers.
 void PrepareTerminationRecord(const std::u16string& caption,
-                              std::span<const char16_t* const> request_names,
-                              const char* line_end, int forced_end_status);
+                              std::span<const char16_t* const> request_names, const char* line_end,
+                              int forced_end_status);
 
 /// Records `request` when no request has come before; true then. Safe in a
 /// signal handler.

@@ -4,8 +4,8 @@
 #include <string>
 
 #include "platform/file.h"
-#include "platform/file_handle_win32.h"
 #include "platform/file_calls.h"
+#include "platform/file_handle_win32.h"
 #include "platform/termination.h"
 #include "platform/termination_record.h"
 

@@ -14,8 +14,8 @@
 
 #include <cerrno>
 #include <chrono>
-#include <cstring>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 
 #include "text/utf.h"
@@ -54,8 +54,7 @@ void ScopedEnv::Set(const char* name, const char* value) {
 namespace {
 
 [[noreturn]] void ExecChild(const std::vector<std::string>& argv,
-                            const std::map<std::string, std::string>& env,
-                            const std::string& cwd) {
+                            const std::map<std::string, std::string>& env, const std::string& cwd) {
   for (const auto& [name, value] : env) {
     if (value.empty()) {
       unsetenv(name.c_str());
@@ -77,8 +76,8 @@ namespace {
 }  // namespace
 
 pid_t StartChild(const std::vector<std::string>& argv,
-                 const std::map<std::string, std::string>& env, const std::string& cwd,
-                 int out_fd, int err_fd) {
+                 const std::map<std::string, std::string>& env, const std::string& cwd, int out_fd,
+                 int err_fd) {
   const pid_t pid = fork();
   if (pid < 0) throw std::runtime_error("fork failed");
   if (pid == 0) {
@@ -114,8 +113,9 @@ BackgroundProgram::~BackgroundProgram() {
 
 bool BackgroundProgram::ReadSome(std::chrono::steady_clock::time_point deadline) {
   if (out_fd_ < 0) return false;
-  const auto left =
-      std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now()).count();
+  const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+                        deadline - std::chrono::steady_clock::now())
+                        .count();
   pollfd fd = {out_fd_, POLLIN, 0};
   if (poll(&fd, 1, static_cast<int>(std::max<long long>(0, left))) <= 0) return true;
   char buffer[4096];
@@ -154,7 +154,8 @@ std::optional<int> BackgroundProgram::Wait(std::chrono::milliseconds timeout) {
   const auto deadline = std::chrono::steady_clock::now() + timeout;
   while (!status_) {
     // Keep the pipe drained, so that the program never blocks on a full pipe.
-    const bool open = ReadSome(std::min(deadline, std::chrono::steady_clock::now() + std::chrono::milliseconds(50)));
+    const bool open = ReadSome(
+        std::min(deadline, std::chrono::steady_clock::now() + std::chrono::milliseconds(50)));
     int status = 0;
     if (waitpid(pid_, &status, WNOHANG) == pid_) {
       status_ = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
@@ -289,8 +290,8 @@ std::string TestServer::Isql(const std::string& script, const std::string& datab
   TempDir dir;
   const std::string input = dir.File("script.sql");
   WriteFileBytes(input, script);
-  std::vector<std::string> argv = {"/usr/bin/isql-fb", "-q", "-b", "-user", "SYSDBA",
-                                   "-password", Password(), "-i", input};
+  std::vector<std::string> argv = {"/usr/bin/isql-fb", "-q",       "-b", "-user", "SYSDBA",
+                                   "-password",        Password(), "-i", input};
   if (!database.empty()) argv.push_back(Host() + ":" + database);
   // isql converts nothing when it runs in the C locale and no charset is asked for.
   const ProcessResult result = RunProgram(argv, {{"LC_ALL", "C"}, {"ISC_USER", ""}});

@@ -43,8 +43,8 @@ class ScopedEnv {
 /// descriptors should be close-on-exec so that only the child's copies stay
 /// open in it.
 pid_t StartChild(const std::vector<std::string>& argv,
-                 const std::map<std::string, std::string>& env, const std::string& cwd,
-                 int out_fd, int err_fd);
+                 const std::map<std::string, std::string>& env, const std::string& cwd, int out_fd,
+                 int err_fd);
 
 /// A program running in the background, standard output and error merged into
 /// one stream that the test reads line by line. Killed, with its process group

@@ -8,9 +8,9 @@
 #include <stdexcept>
 
 #include "platform/system_error_text_win32.h"
-#include "text/utf.h"
 #include "platform/wide_string_win32.h"
 #include "tests/test_support.h"
+#include "text/utf.h"
 
 TempDir::TempDir() {
   const std::filesystem::path base = std::filesystem::temp_directory_path();

@@ -75,8 +75,8 @@ int wmain() {
   PROCESS_INFORMATION process{};
   // A name without a folder is searched for, as a command would be.
   const bool has_folder = program.find_first_of(L"\\/:") != std::wstring::npos;
-  if (!CreateProcessW(has_folder ? program.c_str() : nullptr, command_line.data(), nullptr,
-                      nullptr, TRUE, CREATE_SUSPENDED, nullptr, nullptr, &startup, &process)) {
+  if (!CreateProcessW(has_folder ? program.c_str() : nullptr, command_line.data(), nullptr, nullptr,
+                      TRUE, CREATE_SUSPENDED, nullptr, nullptr, &startup, &process)) {
     std::fprintf(stderr, "wait_for_exit_code: cannot start %ls: error %lu\n", program.c_str(),
                  GetLastError());
     return 127;

@@ -5,8 +5,7 @@
 
 #include "text/utf.h"
 
-Failure::Failure(std::u16string message)
-    : message_(std::move(message)), utf8_(ToUtf8(message_)) {}
+Failure::Failure(std::u16string message) : message_(std::move(message)), utf8_(ToUtf8(message_)) {}
 
 namespace {
 

@@ -33,7 +33,8 @@ constexpr CasePairs kCasePairs[] = {
 };
 
 bool InPairs(const CasePairs& pairs, int capital) {
-  return capital >= pairs.first && capital <= pairs.last && (capital - pairs.first) % pairs.step == 0;
+  return capital >= pairs.first && capital <= pairs.last &&
+         (capital - pairs.first) % pairs.step == 0;
 }
 
 }  // namespace

@@ -168,7 +168,8 @@ int NextUtf8Character(const unsigned char*& at, const unsigned char* end, char16
   at += taken;
   if (IsHighSurrogate(c)) {
     size_t next_taken = 0;
-    const uint32_t low = at < end ? NextCodePoint(at, static_cast<size_t>(end - at), next_taken) : 0;
+    const uint32_t low =
+        at < end ? NextCodePoint(at, static_cast<size_t>(end - at), next_taken) : 0;
     if (IsLowSurrogate(low)) {
       at += next_taken;
       units[0] = static_cast<char16_t>(c);

@@ -43,7 +43,8 @@ size_t ReadUtf8Characters(std::string_view bytes, size_t characters, Ascii ascii
   size_t count = 0;
   while (at < end && count < characters) {
     const unsigned char* const run = at;
-    const unsigned char* const run_end = at + std::min(static_cast<size_t>(end - at), characters - count);
+    const unsigned char* const run_end =
+        at + std::min(static_cast<size_t>(end - at), characters - count);
     // Eight bytes at a time while they are all ASCII, then byte by byte.
     while (run_end - at >= 8) {
       uint64_t word;

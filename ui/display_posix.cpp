@@ -1,5 +1,5 @@
-#include "ui/display.h"
 #include "platform/settings.h"
+#include "ui/display.h"
 
 bool DisplayAvailable() { return ReadSetting("DISPLAY") || ReadSetting("WAYLAND_DISPLAY"); }
 

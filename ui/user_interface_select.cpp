@@ -1,7 +1,7 @@
-#include "ui/display.h"
-#include "text/failure.h"
 #include "platform/settings.h"
+#include "text/failure.h"
 #include "text/utf.h"
+#include "ui/display.h"
 #include "ui/user_interface.h"
 #include "ui/window_backend.h"
 
@@ -12,7 +12,8 @@ std::unique_ptr<UserInterface> CreateUserInterface() {
       if (!DisplayAvailable()) throw Failure(NoDisplayMessage());
       return CreateWindowUserInterface();
     }
-    throw Failure(u"ETYKIETY_UI must be \"window\" or \"console\", not \"" + FromUtf8(*choice) + u"\"");
+    throw Failure(u"ETYKIETY_UI must be \"window\" or \"console\", not \"" + FromUtf8(*choice) +
+                  u"\"");
   }
   if (WindowBackendBuilt() && DisplayAvailable()) {
     // A display that is named but cannot be opened (a stale session, Wayland

@@ -8,8 +8,8 @@
 #include <utility>
 
 #include "text/failure.h"
-#include "ui/message_box_fltk.h"
 #include "text/utf.h"
+#include "ui/message_box_fltk.h"
 #include "ui/window_backend_fltk.h"
 #include "ui/window_user_interface.h"
 
@@ -69,7 +69,8 @@ class FltkUserInterface : public WindowUserInterface {
     // A peek consumes nothing: Xlib still reads whatever the server has sent.
     char byte;
     const ssize_t n = recv(ConnectionNumber(fl_display), &byte, 1, MSG_PEEK | MSG_DONTWAIT);
-    const bool closed = n == 0 || (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR);
+    const bool closed =
+        n == 0 || (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR);
     if (closed) services().request_termination(lost_display_text);
   }
 

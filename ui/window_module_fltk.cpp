@@ -9,6 +9,7 @@
 
 extern "C" __attribute__((visibility("default"))) UserInterface*
 etykiety_create_window_user_interface(UserInterface* console, const WindowFormServices* services) {
-  static_assert(std::is_same_v<decltype(&etykiety_create_window_user_interface), WindowModuleEntry>);
+  static_assert(
+      std::is_same_v<decltype(&etykiety_create_window_user_interface), WindowModuleEntry>);
   return CreateFltkUserInterface(std::unique_ptr<UserInterface>(console), *services).release();
 }

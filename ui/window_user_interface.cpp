@@ -14,8 +14,8 @@ WindowUserInterface::~WindowUserInterface() {
 }
 
 void WindowUserInterface::CreateMainWindow() {
-  main_window_ = std::make_unique<MainWindow>([this] { on_exit_click_(); },
-                                              [this] { CloseMainWindow(); });
+  main_window_ =
+      std::make_unique<MainWindow>([this] { on_exit_click_(); }, [this] { CloseMainWindow(); });
 }
 
 void WindowUserInterface::RunMessageLoop(const std::function<void()>& on_show,

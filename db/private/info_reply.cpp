@@ -11,8 +11,8 @@ std::optional<ISC_LONG> FindInfoReplyInteger(const ClientFunctions& api, const I
                                              size_t reply_bytes, ISC_SCHAR item) {
   size_t at = 0;
   while (at + 3 <= reply_bytes && reply[at] != isc_info_end && reply[at] != isc_info_truncated) {
-    const auto length = static_cast<size_t>(static_cast<unsigned short>(
-        api.isc_vax_integer(reply + at + 1, 2)));
+    const auto length =
+        static_cast<size_t>(static_cast<unsigned short>(api.isc_vax_integer(reply + at + 1, 2)));
     if (at + 3 + length > reply_bytes) break;
     if (reply[at] == item) {
       return api.isc_vax_integer(reply + at + 3, static_cast<short>(length));

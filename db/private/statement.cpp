@@ -23,8 +23,8 @@ Statement::Statement(Connection& connection, Transaction& transaction, const std
     Raise(status);
   }
   try {
-    api_.isc_dsql_prepare(status.Get(), transaction_.Handle(), &handle_, 0, text_.c_str(),
-                          dialect_, nullptr);
+    api_.isc_dsql_prepare(status.Get(), transaction_.Handle(), &handle_, 0, text_.c_str(), dialect_,
+                          nullptr);
     if (status.Failed()) Raise(status);
 
     const ISC_SCHAR type_item = isc_info_sql_stmt_type;

@@ -4,8 +4,8 @@
 
 #include <ibase.h>
 
-#include "db/private/client_api.h"
 #include "db/database_error.h"
+#include "db/private/client_api.h"
 #include "text/code_page.h"
 
 /// The status vector of one client call.

@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
+#include "tests/app/program_under_test.h"
+#include "tests/test_support.h"
 #include "text/code_page.h"
 #include "text/firebird_character_set.h"
 #include "text/utf.h"
-#include "tests/app/program_under_test.h"
-#include "tests/test_support.h"
 
 namespace {
 
@@ -27,10 +27,13 @@ const char kTexts[] =
     "  CHN VARCHAR(3) CHARACTER SET GB18030, FSS VARCHAR(3) CHARACTER SET UNICODE_FSS);\n"
     "COMMIT;\n"
     "INSERT INTO TEKSTY (ILE_ETYK) VALUES (1);\n"
-    "INSERT INTO TEKSTY VALUES (1, '\xc5\xbb\xc3\xb3\xc5\x82ta \xc5\x82\xc3\xb3" "d\xc5\xba',\n"
+    "INSERT INTO TEKSTY VALUES (1, '\xc5\xbb\xc3\xb3\xc5\x82ta \xc5\x82\xc3\xb3"
+    "d\xc5\xba',\n"
     "  CAST(x'C0E1E2' AS VARCHAR(3) CHARACTER SET NONE),\n"
-    "  '\xd0\x96\xd1\x91\xd0\xbb\xd1\x82\xd0\xb0\xd1\x8f \xd0\xbb\xd0\xbe\xd0\xb4\xd0\xba\xd0\xb0',\n"
-    "  '\xc5\xbb\xc3\xb3\xc5\x82ta \xc5\x82\xc3\xb3" "d\xc5\xba',\n"
+    "  '\xd0\x96\xd1\x91\xd0\xbb\xd1\x82\xd0\xb0\xd1\x8f "
+    "\xd0\xbb\xd0\xbe\xd0\xb4\xd0\xba\xd0\xb0',\n"
+    "  '\xc5\xbb\xc3\xb3\xc5\x82ta \xc5\x82\xc3\xb3"
+    "d\xc5\xba',\n"
     "  '\xc5\xbb\xc3\xb3\xc5\x82\xc4\x87\xc5\xbb\xc3\xb3\xc5\x82\xc4\x87\xc5\xbb\xc3\xb3', 'ab',\n"
     "  '\xd1\x9e\xd1\x97\xd0\xb6\xd0\xb0\xd0\xba', '\xe3\x81\x82\xe3\x81\x84',\n"
     "  '\xe4\xb8\xad\xe6\x96\x87\xf0\x9f\x98\x80', 'a\xf0\x9f\x98\x80');\n"
@@ -38,7 +41,8 @@ const char kTexts[] =
     "CREATE PROCEDURE TEKSTY_P_DANE (NR_PACZKI INTEGER, TRYB INTEGER)\n"
     "RETURNS (ILE_ETYK INTEGER, NAZWA VARCHAR(10), OPIS CHAR(6) CHARACTER SET WIN1250) AS\n"
     "BEGIN ILE_ETYK = NR_PACZKI; NAZWA = '\xc5\xbb\xc3\xb3\xc5\x82\xc4\x87';\n"
-    "  OPIS = '\xc5\x81\xc3\xb3" "d\xc5\xba'; SUSPEND; END^\n"
+    "  OPIS = '\xc5\x81\xc3\xb3"
+    "d\xc5\xba'; SUSPEND; END^\n"
     "SET TERM ; ^\n"
     "COMMIT;\n";
 
@@ -69,8 +73,14 @@ class CharacterSetJobTest : public ::testing::Test {
 
   std::vector<std::string> Args(const std::string& code, const std::string& database,
                                 const std::string& package = "") const {
-    return {code, database, TestServer::Host(), "SYSDBA", TestServer::Password(),
-            program_.Path(Scratch()), program_.Path(Output()), package};
+    return {code,
+            database,
+            TestServer::Host(),
+            "SYSDBA",
+            TestServer::Password(),
+            program_.Path(Scratch()),
+            program_.Path(Output()),
+            package};
   }
 
   std::string Scratch() const { return dir_.File("scratch.txt"); }
@@ -99,8 +109,10 @@ TEST_F(CharacterSetJobTest, TextsAreReadInTheSetTheirColumnDeclares) {
 
       result = Run(Args("TEKSTY_P_DANE", database, "3"), env);
       EXPECT_EQ(result.exit_status, 0) << result.err;
-      EXPECT_EQ(ReadFileBytes(Output()),
-                LabelFile(u"ILE_ETYK;NAZWA;OPIS\r\n3;\u017b\u00f3\u0142\u0107;\u0141\u00f3d\u017a  \r\n"));
+      EXPECT_EQ(
+          ReadFileBytes(Output()),
+          LabelFile(
+              u"ILE_ETYK;NAZWA;OPIS\r\n3;\u017b\u00f3\u0142\u0107;\u0141\u00f3d\u017a  \r\n"));
       if (dialect != 3) continue;
       result = Run(Args("NAZWY", database), env);
       EXPECT_EQ(result.exit_status, 0) << result.err;
@@ -137,8 +149,10 @@ TEST_F(CharacterSetJobTest, EverySingleByteSetReadsAsTheServerConvertsIt) {
     const std::string bytes = name == "ASCII" ? "SUBSTRING(B FROM 1 FOR 128)" : "B";
     script += ", " + name + " VARCHAR(256) CHARACTER SET " + name;
     select += ", CAST(" + bytes + " AS VARCHAR(256) CHARACTER SET " + name + ")";
-    as_utf8 += ", CAST(CAST(" + name + " AS VARCHAR(256) CHARACTER SET UTF8) AS VARCHAR(1024) "
-               "CHARACTER SET OCTETS) AS " + name;
+    as_utf8 += ", CAST(CAST(" + name +
+               " AS VARCHAR(256) CHARACTER SET UTF8) AS VARCHAR(1024) "
+               "CHARACTER SET OCTETS) AS " +
+               name;
   }
   script += ");\nCOMMIT;\n" + select + " FROM BAJTY;\nCOMMIT;\n";
   const std::string database = TestServer::CreateDatabase("sets", script, 3, "UTF8");

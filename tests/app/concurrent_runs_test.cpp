@@ -33,7 +33,8 @@ class ConcurrentRuns : public ::testing::Test {
   static void SetUpTestSuite() {
     database_ = TestServer::CreateDatabase("concurrent", Order());
     TempDir dir;
-    const ProcessResult alone = RunEtykiety(Args(dir.File("scratch.txt"), dir.File("out.csv")), {}, "");
+    const ProcessResult alone =
+        RunEtykiety(Args(dir.File("scratch.txt"), dir.File("out.csv")), {}, "");
     ASSERT_EQ(alone.exit_status, 0) << alone.err;
     alone_label_file_ = ReadFileBytes(dir.File("out.csv"));
     alone_scratch_file_ = ReadFileBytes(dir.File("scratch.txt"));
@@ -41,8 +42,8 @@ class ConcurrentRuns : public ::testing::Test {
   }
 
   static std::vector<std::string> Args(const std::string& scratch, const std::string& output) {
-    return {"ZAMOWIENIE", database_, TestServer::Host(), "SYSDBA", TestServer::Password(),
-            scratch, output, ""};
+    return {"ZAMOWIENIE", database_, TestServer::Host(), "SYSDBA", TestServer::Password(), scratch,
+            output,       ""};
   }
 
   // Starts the runs all at once, then expects every one to complete.
@@ -70,7 +71,8 @@ std::string ConcurrentRuns::alone_scratch_file_;
 // exclusive open-file-description lock, let go when dropped.
 class LockedFile {
  public:
-  explicit LockedFile(const std::string& path) : fd_(open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644)) {
+  explicit LockedFile(const std::string& path)
+      : fd_(open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644)) {
     struct flock whole {};
     whole.l_type = F_WRLCK;
     whole.l_whence = SEEK_SET;
@@ -91,7 +93,8 @@ class LockedFile {
 TEST_F(ConcurrentRuns, RunsSharingOneScratchFileEachWriteWhatARunAloneWrites) {
   const std::string scratch = dir_.File("shared scratch.txt");
   std::vector<std::vector<std::string>> runs;
-  for (int i = 0; i < 8; ++i) runs.push_back(Args(scratch, dir_.File("out" + std::to_string(i) + ".csv")));
+  for (int i = 0; i < 8; ++i)
+    runs.push_back(Args(scratch, dir_.File("out" + std::to_string(i) + ".csv")));
   RunAtOnce(runs);
   for (int i = 0; i < 8; ++i) {
     SCOPED_TRACE("run " + std::to_string(i));
@@ -103,7 +106,8 @@ TEST_F(ConcurrentRuns, RunsSharingOneScratchFileEachWriteWhatARunAloneWrites) {
 TEST_F(ConcurrentRuns, RunsIntoOneLabelFileLeaveOneWholeRunsFile) {
   const std::string output = dir_.File("labels.csv");
   std::vector<std::vector<std::string>> runs;
-  for (int i = 0; i < 4; ++i) runs.push_back(Args(dir_.File("scratch" + std::to_string(i) + ".txt"), output));
+  for (int i = 0; i < 4; ++i)
+    runs.push_back(Args(dir_.File("scratch" + std::to_string(i) + ".txt"), output));
   RunAtOnce(runs);
   EXPECT_TRUE(ReadFileBytes(output) == alone_label_file_);
 }

@@ -14,11 +14,16 @@ TEST(ErrorBoxText, PeriodRule) {
     std::u16string text;
     std::u16string shown;
   } cases[] = {
-      {u"Table unknown", u"Table unknown."}, {u"code 42", u"code 42."},
-      {u"name:", u"name:."},                 {u"done.", u"done."},
-      {u"trailing ", u"trailing "},          {u"stop!", u"stop!"},
-      {u"a,", u"a,"},                        {u"a-", u"a-"},
-      {u"(x)", u"(x)"},                      {u"", u""},
+      {u"Table unknown", u"Table unknown."},
+      {u"code 42", u"code 42."},
+      {u"name:", u"name:."},
+      {u"done.", u"done."},
+      {u"trailing ", u"trailing "},
+      {u"stop!", u"stop!"},
+      {u"a,", u"a,"},
+      {u"a-", u"a-"},
+      {u"(x)", u"(x)"},
+      {u"", u""},
       {u"\u017c\u00f3\u0142w", u"\u017c\u00f3\u0142w."},
   };
   for (const auto& c : cases) EXPECT_EQ(WithPeriod(c.text), c.shown);

@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "text/utf.h"
 #include "tests/app/program_under_test.h"
 #include "tests/test_support.h"
+#include "text/utf.h"
 
 namespace {
 
@@ -126,8 +126,14 @@ class Firebird4JobTest : public ::testing::Test {
   // The arguments for the chosen server's `database`.
   std::vector<std::string> Args(const std::string& code, const std::string& package = "",
                                 const std::string& database = database_) const {
-    return {code, database, TestServer::Host(), "SYSDBA", TestServer::Password(),
-            program_.Path(Scratch()), program_.Path(Output()), package};
+    return {code,
+            database,
+            TestServer::Host(),
+            "SYSDBA",
+            TestServer::Password(),
+            program_.Path(Scratch()),
+            program_.Path(Output()),
+            package};
   }
 
   std::string Scratch() const { return dir_.File("scratch.txt"); }
@@ -177,10 +183,9 @@ TEST_F(Firebird4JobTest, AProcedureAndExpressions) {
   {
     const ProcessResult result = Run(Args("ETYK4_P_DANE", "42"));
     EXPECT_EQ(result.exit_status, 0) << result.err;
-    EXPECT_EQ(ReadFileBytes(Output()),
-              LabelFile(u"NR;ILE_ETYK;KWOTA;ILOSC_DF;CZAS;RAZEM\r\n"
-                        u"42;1;12.5;0.0312;15.03.2024 08:05:09;3.2346\r\n"
-                        u"42;1;0;0;30.12.1899;0\r\n"));
+    EXPECT_EQ(ReadFileBytes(Output()), LabelFile(u"NR;ILE_ETYK;KWOTA;ILOSC_DF;CZAS;RAZEM\r\n"
+                                                 u"42;1;12.5;0.0312;15.03.2024 08:05:09;3.2346\r\n"
+                                                 u"42;1;0;0;30.12.1899;0\r\n"));
   }
   // NUMERIC x NUMERIC and SUM as the NUMERIC(18,4) they were, BIGINT x BIGINT
   // as a BIGINT (no entry), CURRENT_TIME as a TIME (none), CURRENT_TIMESTAMP
@@ -218,16 +223,19 @@ TEST_F(Firebird4JobTest, AValueWithoutAFirebird3FormEndsTheJobNamingItsField) {
     std::string message;
   } cases[] = {
       // On the first row.
-      {"1", "IBQuery1: Field 'N38_0' holds 9223372036854775808, which is past the range of a "
-            "64-bit integer"},
-      {"2", "IBQuery1: Field 'CENA' holds -92233720368547758.09, which is past the range of a "
-            "64-bit integer with 2 decimal places"},
+      {"1",
+       "IBQuery1: Field 'N38_0' holds 9223372036854775808, which is past the range of a "
+       "64-bit integer"},
+      {"2",
+       "IBQuery1: Field 'CENA' holds -92233720368547758.09, which is past the range of a "
+       "64-bit integer with 2 decimal places"},
       {"3", "IBQuery1: Field 'D34' holds NaN, which is not a number"},
       {"4", "IBQuery1: Field 'D34' holds Infinity, which is not a finite number"},
       {"5", "IBQuery1: Field 'D34' holds -1E+400, which is past the range of a double"},
       // On the second: the first one's line is not kept.
-      {"0", "IBQuery1: Field 'N38_0' holds -170141183460469231731687303715884105727, which is "
-            "past the range of a 64-bit integer"},
+      {"0",
+       "IBQuery1: Field 'N38_0' holds -170141183460469231731687303715884105727, which is "
+       "past the range of a 64-bit integer"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.package);

@@ -23,10 +23,10 @@ TEST(ResolveFallbackProfile, AnEmptyHostReplacesEveryFieldAGivenOneNone) {
   env.Set("ETYKIETY_FALLBACK_HOST", "test-server/3051");
   env.Set("ETYKIETY_FALLBACK_PASSWORD", "fallback-pw");
   const JobArguments given{u"KOD", u"db.fdb", u"", u"ANNA", u"pw", u"s.csv", u"o.csv", u"7"};
-  EXPECT_EQ(ResolveFallbackProfile(given),
-            (JobArguments{u"TEMP_DOETZL", u"d:\\siec\\bazy\\a\\pondo\\test.gdb",
-                          u"test-server/3051", u"SYSDBA", u"fallback-pw", u"d:\\ETYKIETY.CSV",
-                          u"d:\\ETYKIETAx.CSV", u""}));
+  EXPECT_EQ(
+      ResolveFallbackProfile(given),
+      (JobArguments{u"TEMP_DOETZL", u"d:\\siec\\bazy\\a\\pondo\\test.gdb", u"test-server/3051",
+                    u"SYSDBA", u"fallback-pw", u"d:\\ETYKIETY.CSV", u"d:\\ETYKIETAx.CSV", u""}));
 
   JobArguments with_host = given;
   with_host.host = u"server";

@@ -11,11 +11,11 @@
 #include <filesystem>
 #include <string>
 
-#include "text/code_page.h"
-#include "text/utf.h"
 #include "tests/app/program_under_test.h"
 #include "tests/app/run_etykiety.h"
 #include "tests/test_support.h"
+#include "text/code_page.h"
+#include "text/utf.h"
 
 namespace {
 
@@ -108,11 +108,12 @@ class JobTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
     database_ = TestServer::CreateDatabase("job3", kLabelRelation);
-    dialect1_ = TestServer::CreateDatabase("job1",
-                                           "CREATE TABLE STARA (D DATE, ILE_ETYK INTEGER);\n"
-                                           "INSERT INTO STARA VALUES ('15-MAR-2024 08:05:09', 1);\n"
-                                           "INSERT INTO STARA VALUES ('16-MAR-2024', 1);\nCOMMIT;\n",
-                                           1);
+    dialect1_ =
+        TestServer::CreateDatabase("job1",
+                                   "CREATE TABLE STARA (D DATE, ILE_ETYK INTEGER);\n"
+                                   "INSERT INTO STARA VALUES ('15-MAR-2024 08:05:09', 1);\n"
+                                   "INSERT INTO STARA VALUES ('16-MAR-2024', 1);\nCOMMIT;\n",
+                                   1);
   }
 
   // Runs etykiety with the given arguments after the program name.
@@ -123,8 +124,14 @@ class JobTest : public ::testing::Test {
   }
 
   std::vector<std::string> Args(const std::string& code, const std::string& package = "") const {
-    return {code, database_, TestServer::Host(), "SYSDBA", TestServer::Password(),
-            program_.Path(Scratch()), program_.Path(Output()), package};
+    return {code,
+            database_,
+            TestServer::Host(),
+            "SYSDBA",
+            TestServer::Password(),
+            program_.Path(Scratch()),
+            program_.Path(Output()),
+            package};
   }
 
   // The message of a file that cannot be created, as the error box shows it.
@@ -197,7 +204,8 @@ TEST_F(JobTest, AmountsAreRoundedFromTheirExactValueAndOnePastTheRangeEndsTheJob
               LabelFile(u"ILE_ETYK;WAGA\r\n1;0.1235\r\n1;0.0001\r\n1;-0.0001\r\n1;123.4567\r\n"
                         u"1;0.0938\r\n1;922337203685478\r\n1;-922337203685478\r\n"));
   }
-  const std::string kCurrencyRange = ", which is past the range of a 64-bit integer with 4 decimal places";
+  const std::string kCurrencyRange =
+      ", which is past the range of a 64-bit integer with 4 decimal places";
   const struct {
     std::string package;
     std::string message;
@@ -228,7 +236,8 @@ TEST_F(JobTest, RefusedAttachShowsTwoMessagesAndTouchesNoFile) {
   EXPECT_EQ(result.err,
             "etykiety: Your user name and password are not defined. Ask your database "
             "administrator to set up a Firebird login\n"
-            "etykiety: Brak dost\xc4\x99pu do bazy " + name + "\n");
+            "etykiety: Brak dost\xc4\x99pu do bazy " +
+                name + "\n");
   EXPECT_EQ(ReadFileBytes(Output()), "old");
 }
 
@@ -238,8 +247,9 @@ TEST_F(JobTest, FailuresBeforeTheExportLeaveTheDestinationUntouched) {
     std::string package;
     std::string message;  // what the error box shows, period included
   } cases[] = {
-      {"NIE_MA", "", "Dynamic SQL Error\nSQL error code = -204\nTable unknown\nNIE_MA\n"
-                     "At line 1, column 15."},
+      {"NIE_MA", "",
+       "Dynamic SQL Error\nSQL error code = -204\nTable unknown\nNIE_MA\n"
+       "At line 1, column 15."},
       {"ETYK_P_DANE", "12 ", "''12 '' is not a valid integer value."},
       {"ETYK_P_DANE", "", "'''' is not a valid integer value."},
   };
@@ -268,9 +278,9 @@ TEST_F(JobTest, FileFailuresEndTheJobWithAnEmptyOrNoLabelFile) {
     args[6] = program_.Path(dir_.File("missing/out.csv"));
     const ProcessResult result = Run(args);
     EXPECT_EQ(result.exit_status, 2);
-    EXPECT_EQ(result.err, "etykiety: error: " +
-                              CannotCreate(dir_.File("missing/out.csv"), FileFault::kMissingFolder) +
-                              "\n");
+    EXPECT_EQ(result.err,
+              "etykiety: error: " +
+                  CannotCreate(dir_.File("missing/out.csv"), FileFault::kMissingFolder) + "\n");
     EXPECT_FALSE(FileExists(dir_.File("missing")));
   }
   {
@@ -406,7 +416,9 @@ TEST_F(JobTest, NonAsciiLongAndNonUtf8PathsAreUsedAsGiven) {
        "Windows takes a path past MAX_PATH only from a program that declares itself long-path "
        "aware, which this one does not (wine takes it from any)"},
       // Windows-1250 bytes, which are no UTF-8: the files get exactly these names.
-      {dir_.File("b\xb3\xea" "dny"), "wyj\x9c\x63ie.csv", "scratch\xb3.txt",
+      {dir_.File("b\xb3\xea"
+                 "dny"),
+       "wyj\x9c\x63ie.csv", "scratch\xb3.txt",
        "a Windows file name is UTF-16, never bytes outside UTF-8"},
   };
   for (const auto& c : cases) {
@@ -500,7 +512,8 @@ TEST_F(JobTest, AUserNameOver31BytesIsRefusedBeforeAttaching) {
     } else {
       EXPECT_EQ(result.err,
                 "etykiety: The value of user_name is 32 bytes long; a Firebird user name holds "
-                "at most 31 bytes\n" + second);
+                "at most 31 bytes\n" +
+                    second);
     }
     EXPECT_NE(result.err.find(second), std::string::npos);
     EXPECT_EQ(ReadFileBytes(Output()), "old");
@@ -511,9 +524,8 @@ TEST_F(JobTest, FallbackProfileAndMissingClientLibrary) {
   {
     // No arguments: the fallback host and password from the settings, SYSDBA and
     // the fixed database path, which this server does not have.
-    const ProcessResult result =
-        Run({}, {{"ETYKIETY_FALLBACK_HOST", TestServer::Host()},
-                 {"ETYKIETY_FALLBACK_PASSWORD", TestServer::Password()}});
+    const ProcessResult result = Run({}, {{"ETYKIETY_FALLBACK_HOST", TestServer::Host()},
+                                          {"ETYKIETY_FALLBACK_PASSWORD", TestServer::Password()}});
     EXPECT_EQ(result.exit_status, 2);
     EXPECT_NE(result.err.find("\netykiety: Brak dost\xc4\x99pu do bazy " + TestServer::Host() +
                               ":d:\\siec\\bazy\\a\\pondo\\test.gdb\n"),

@@ -69,18 +69,18 @@ std::string OddRelations() {
       "INSERT INTO WIERSZ VALUES (1, LPAD('', 32765, 'a'),\n"
       "  LPAD('', 32757, ASCII_CHAR(192) || ASCII_CHAR(255)));\n"
       "INSERT INTO BLOBY VALUES (1, CAST(LPAD('', 32765, 'u') AS BLOB SUB_TYPE 1)\n"
-      "  || LPAD('', 32765, 'u') || LPAD('', 32765, 'u'), " + binary + ", 'po');\n"
+      "  || LPAD('', 32765, 'u') || LPAD('', 32765, 'u'), " +
+      binary +
+      ", 'po');\n"
       "INSERT INTO BLOBY VALUES (1, '', '', '');\n"
       "INSERT INTO BLOBY (ILE_ETYK) VALUES (1);\n"
-      "INSERT INTO STERUJACE VALUES (1, " + control + ", " + control + ", " + control + ");\n" +
-      WideRelation() + "COMMIT;\n";
+      "INSERT INTO STERUJACE VALUES (1, " +
+      control + ", " + control + ", " + control + ");\n" + WideRelation() + "COMMIT;\n";
 }
 
 class OddDataTest : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() {
-    database_ = TestServer::CreateDatabase("odd", OddRelations());
-  }
+  static void SetUpTestSuite() { database_ = TestServer::CreateDatabase("odd", OddRelations()); }
 
   // Runs the job on `relation`; expects it to complete and returns the label
   // file's text after its byte-order mark.
@@ -115,9 +115,8 @@ TEST_F(OddDataTest, TheLongestVarcharAndA64KibibyteRowAreWrittenWhole) {
     recoded += i % 2 == 0 ? u'\u0410' : u'\u044f';  // Windows-1251 C0 and FF
     scratch += i % 2 == 0 ? '\xC0' : '\xFF';
   }
-  EXPECT_EQ(LabelFileOf("WIERSZ"),
-            Utf16Le(u"ILE_ETYK;A;B_ROS\r\n1;" + std::u16string(32765, u'a') + u";" + recoded +
-                    u"\r\n"));
+  EXPECT_EQ(LabelFileOf("WIERSZ"), Utf16Le(u"ILE_ETYK;A;B_ROS\r\n1;" + std::u16string(32765, u'a') +
+                                           u";" + recoded + u"\r\n"));
   EXPECT_EQ(ReadFileBytes(Scratch()), scratch);
 }
 

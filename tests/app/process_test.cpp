@@ -35,9 +35,10 @@ TEST(Process, ADisplayThatCannotBeOpenedLeavesTheConsoleForm) {
   // Without ETYKIETY_UI a dead display falls back to the console: the start-up
   // failure then reaches standard error instead of a window.
   const ProcessResult result =
-      RunProgram({EtykietyBinary()}, {{"ETYKIETY_UI", ""},
-                                      {"DISPLAY", ":4242"},
-                                      {"ETYKIETY_CLIENT_LIBRARY", "/nonexistent/libfbclient.so"}},
+      RunProgram({EtykietyBinary()},
+                 {{"ETYKIETY_UI", ""},
+                  {"DISPLAY", ":4242"},
+                  {"ETYKIETY_CLIENT_LIBRARY", "/nonexistent/libfbclient.so"}},
                  "", 30);
   EXPECT_EQ(result.exit_status, 1);
   EXPECT_EQ(result.err,
@@ -62,7 +63,10 @@ TEST(Process, WithoutTheWindowModuleOnlyTheConsoleFormIsThere) {
   window["ETYKIETY_UI"] = "window";
   const ProcessResult asked = RunProgram({alone}, window, "", 30);
   EXPECT_EQ(asked.exit_status, 1);
-  EXPECT_EQ(asked.err.rfind("etykiety: error: Cannot load the window form: " + dir.File("etykiety-window-fltk.so") + ": ", 0), 0u)
+  EXPECT_EQ(asked.err.rfind("etykiety: error: Cannot load the window form: " +
+                                dir.File("etykiety-window-fltk.so") + ": ",
+                            0),
+            0u)
       << asked.err;
   // The same program beside its module opens the display, which is dead here.
   const ProcessResult beside = RunProgram({EtykietyBinary()}, window, "", 30);
@@ -85,8 +89,9 @@ TEST(Process, WindowWithoutDisplayIsAStartUpFailure) {
 
 TEST(Process, UnsupportedAnsiCodePageIsAStartUpFailure) {
   for (const char* setting : {"65001", "1200", "abc"}) {
-    const ProcessResult result = RunProgram(
-        {EtykietyBinary(), "KOD"}, {{"ETYKIETY_UI", "console"}, {"ETYKIETY_ANSI_CODEPAGE", setting}});
+    const ProcessResult result =
+        RunProgram({EtykietyBinary(), "KOD"},
+                   {{"ETYKIETY_UI", "console"}, {"ETYKIETY_ANSI_CODEPAGE", setting}});
     EXPECT_EQ(result.exit_status, 1) << setting;
     EXPECT_NE(result.err.find(std::string("etykiety: error: ETYKIETY_ANSI_CODEPAGE=\"") + setting +
                               "\" is not a supported ANSI code page"),

@@ -27,9 +27,9 @@
 
 #include "platform/file.h"
 #include "platform/system_error_text_win32.h"
-#include "text/utf.h"
 #include "platform/wide_string_win32.h"
 #include "tests/test_support.h"
+#include "text/utf.h"
 
 namespace {
 
@@ -466,9 +466,9 @@ TEST_F(ProgramJob, FilesAnotherProgramHasOpenAreWaitedFor) {
   // the program runs, with no thread of its own (see CapturedStream).
   {
     WriteFileBytes(ToUtf8(output_), "held");
-    std::optional<Handle> held(std::in_place, CreateFileW(Wide(output_), GENERIC_READ,
-                                                          FILE_SHARE_READ, nullptr,
-                                                          OPEN_EXISTING, 0, nullptr));
+    std::optional<Handle> held(std::in_place,
+                               CreateFileW(Wide(output_), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                                           OPEN_EXISTING, 0, nullptr));
     ASSERT_NE(held->Get(), INVALID_HANDLE_VALUE);
     const std::u16string program = U(EtykietyBinary());
     const ULONGLONG start = GetTickCount64();
@@ -622,9 +622,9 @@ class ProgramWaitingInABox : public ProgramTest {
     // says why ("NOT RUN", which its ctest entry reports as skipped) before
     // the program is started.
     if (UnderI386Emulation()) {
-      std::printf("NOT RUN under qemu-i386: %s\n",
-                  WhyNotUnderEmulation(
-                      testing::UnitTest::GetInstance()->current_test_info()->name()));
+      std::printf(
+          "NOT RUN under qemu-i386: %s\n",
+          WhyNotUnderEmulation(testing::UnitTest::GetInstance()->current_test_info()->name()));
       GTEST_SKIP();
     }
     Environment env = Console();

@@ -50,7 +50,8 @@ std::string Item(char code, const std::string& value) {
 
 std::vector<std::string> Lines(const std::string& text) {
   std::vector<std::string> lines;
-  for (size_t start = 0, end; (end = text.find('\n', start)) != std::string::npos; start = end + 1) {
+  for (size_t start = 0, end; (end = text.find('\n', start)) != std::string::npos;
+       start = end + 1) {
     lines.push_back(text.substr(start, end - start));
   }
   return lines;
@@ -64,27 +65,32 @@ class ServerConversationTest : public ::testing::Test {
   std::vector<std::string> Calls(const std::vector<std::string>& args, int expected_status) {
     const std::string log = dir_.File("calls.log");
     if (FileExists(log)) std::remove(log.c_str());
-    const ProcessResult result =
-        RunEtykiety(args,
-                    {{"ETYKIETY_CLIENT_LIBRARY", ETYKIETY_RECORDING_CLIENT},
-                     {"ETYKIETY_TEST_CALL_LOG", log}},
-                    dir_.Path());
+    const ProcessResult result = RunEtykiety(
+        args,
+        {{"ETYKIETY_CLIENT_LIBRARY", ETYKIETY_RECORDING_CLIENT}, {"ETYKIETY_TEST_CALL_LOG", log}},
+        dir_.Path());
     EXPECT_EQ(result.exit_status, expected_status) << result.err;
     return Lines(FileExists(log) ? ReadFileBytes(log) : "");
   }
 
   std::vector<std::string> Args(const std::string& code, const std::string& user = "SYSDBA",
                                 const std::string& package = "") const {
-    return {code, database_, TestServer::Host(), user, TestServer::Password(),
-            dir_.File("scratch.txt"), dir_.File("out.csv"), package};
+    return {code,
+            database_,
+            TestServer::Host(),
+            user,
+            TestServer::Password(),
+            dir_.File("scratch.txt"),
+            dir_.File("out.csv"),
+            package};
   }
 
   // The attach request: version 1, user name, password, the role unless the
   // user is exactly SYSDBA, then the binding of Firebird 4's types to their
   // Firebird 3 forms.
   static std::string Attach(const std::string& user, const std::string& role = "") {
-    std::string request = std::string(1, '\x01') + Item(28, user) +
-                          Item(29, TestServer::Password());
+    std::string request =
+        std::string(1, '\x01') + Item(28, user) + Item(29, TestServer::Password());
     if (!role.empty()) request += Item(60, role);
     request += Item(93, "int128 to legacy;decfloat to legacy;time zone to legacy");
     return "attach " + TestServer::Host() + ":" + database_ + " dpb " + Hex(request);
@@ -126,16 +132,11 @@ TEST_F(ServerConversationTest, AProcedureIsCalledWithItsPackageNumberAndItsWrite
     // statement is dropped, and the transactions are committed all the same,
     // in the same order.
     std::vector<std::string> expected = {
-        Attach("SYSDBA"),
-        "database_info D items 3e 20",
-        "start T1 on D tpb 0",
-        "start T2 on D tpb 0",
-        "alloc S1 on D",
-        "prepare S1 in T2 dialect 3 \"select * from KONW_P_DANE(?, 0)\"",
-        "sql_info S1 items 15",
-        "describe_bind S1",
-        "describe S1",
-        "execute S1 in T2 with INTEGER " + package,
+        Attach("SYSDBA"),       "database_info D items 3e 20",
+        "start T1 on D tpb 0",  "start T2 on D tpb 0",
+        "alloc S1 on D",        "prepare S1 in T2 dialect 3 \"select * from KONW_P_DANE(?, 0)\"",
+        "sql_info S1 items 15", "describe_bind S1",
+        "describe S1",          "execute S1 in T2 with INTEGER " + package,
         "fetch S1 x2",
     };
     if (package == "42") expected.insert(expected.end(), {"fetch S1 ended 100", "free S1 close"});

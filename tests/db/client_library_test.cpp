@@ -6,8 +6,8 @@
 #include <string>
 
 #include "db/database_error.h"
-#include "text/utf.h"
 #include "tests/test_support.h"
+#include "text/utf.h"
 
 namespace {
 

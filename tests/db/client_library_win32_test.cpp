@@ -10,8 +10,8 @@
 
 #include "db/database_error.h"
 #include "platform/system_error_text_win32.h"
-#include "text/utf.h"
 #include "tests/test_support.h"
+#include "text/utf.h"
 
 namespace {
 

@@ -12,9 +12,9 @@
 #include "db/database_error.h"
 #include "db/label_cursor.h"
 #include "db/transaction.h"
-#include "text/utf.h"
 #include "tests/db/db_fixture.h"
 #include "tests/test_support.h"
+#include "text/utf.h"
 
 namespace {
 

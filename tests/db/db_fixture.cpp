@@ -5,14 +5,14 @@
 #include <sys/file.h>
 #include <unistd.h>
 
-#include "text/utf.h"
 #include "tests/test_support.h"
+#include "text/utf.h"
 
 namespace {
 
 std::string CreateDatabase(const std::string& path, int dialect) {
-  return "set sql dialect " + std::to_string(dialect) + ";\ncreate database '" + TestServer::Host() +
-         ":" + path + "' user 'SYSDBA' password '" + TestServer::Password() +
+  return "set sql dialect " + std::to_string(dialect) + ";\ncreate database '" +
+         TestServer::Host() + ":" + path + "' user 'SYSDBA' password '" + TestServer::Password() +
          "' page_size 8192 default character set none;\n";
 }
 

@@ -9,7 +9,8 @@ namespace {
 TEST(FieldMapping, BytesPerCharacterAsFirebirdCountsThem) {
   // NONE, OCTETS, UNICODE_FSS, UTF8, SJIS_0208, WIN1256, KOI8U, GB18030, and
   // a number Firebird does not have.
-  const int cases[][2] = {{0, 1}, {1, 1}, {3, 3}, {4, 4}, {5, 2}, {59, 1}, {64, 1}, {69, 4}, {99, 1}};
+  const int cases[][2] = {{0, 1},  {1, 1},  {3, 3},  {4, 4}, {5, 2},
+                          {59, 1}, {64, 1}, {69, 4}, {99, 1}};
   for (const auto& [set, bytes] : cases) EXPECT_EQ(BytesPerCharacter(set), bytes) << set;
 }
 

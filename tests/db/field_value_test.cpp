@@ -7,8 +7,8 @@
 
 #include "db/database_error.h"
 #include "db/label_cursor.h"
-#include "text/utf.h"
 #include "tests/db/db_fixture.h"
+#include "text/utf.h"
 
 namespace {
 
@@ -51,7 +51,6 @@ TEST_F(QueryTest, ValuesOfEveryType) {
             u"''abc'' is not a valid integer value");
 }
 
-
 TEST_F(QueryTest, NullValues) {
   Open(u"ALL_TYPES");
   q().Next();
@@ -75,7 +74,6 @@ TEST_F(QueryTest, NullValues) {
   EXPECT_EQ(MessageOf([&] { q().AsInteger(F(u"V_DATE")); }),
             u"Cannot access field 'V_DATE' as type Integer");
 }
-
 
 TEST_F(QueryTest, RoundingTiesToEven) {
   Open(u"ROUNDING");
@@ -165,7 +163,6 @@ TEST_F(QueryTest, DateTimesBeforeAndAfterDayZero) {
   }
 }
 
-
 TEST_F(QueryTest, TextsDecodeByteForByteInTheConnectionsCodePage) {
   Open(u"TEXTS");
   // 0xB3 and 0xB9 are "ł" and "ą" in Windows-1250.
@@ -189,7 +186,6 @@ TEST_F(QueryTest, TextsDecodeByteForByteInTheConnectionsCodePage) {
   EXPECT_EQ(texts.AsString(1), u"Z\u0456oty");
   EXPECT_EQ(texts.AsString(2), u"a\u2116    ");
 }
-
 
 // A column in a multi-byte character set is read in that set, whatever the
 // connection's code page: its size counts characters, a CHAR is filled with
@@ -219,13 +215,12 @@ TEST_F(QueryTest, AMultiByteSetsTextIsItsCharactersBlankFilledToItsSize) {
   }
 }
 
-
 TEST_F(QueryTest, Dialect1TypesAndDates) {
   Open(u"OLD_TYPES", u"", Dialect1());
   ASSERT_EQ(session_->connection.SqlDialect(), 1);
   const std::pair<std::u16string, FieldType> expected[] = {
-      {u"V_DATE", FieldType::ftDateTime},  {u"V_NUM15_2", FieldType::ftFloat},
-      {u"V_NUM9_6", FieldType::ftFloat},   {u"V_NUM9_2", FieldType::ftBCD},
+      {u"V_DATE", FieldType::ftDateTime}, {u"V_NUM15_2", FieldType::ftFloat},
+      {u"V_NUM9_6", FieldType::ftFloat},  {u"V_NUM9_2", FieldType::ftBCD},
       {u"V_INT", FieldType::ftInteger},
   };
   ASSERT_EQ(q().FieldCount(), 5);
@@ -240,6 +235,5 @@ TEST_F(QueryTest, Dialect1TypesAndDates) {
   EXPECT_EQ(q().AsCurrency(3), 123400);
   EXPECT_EQ(q().AsInteger(4), 42);
 }
-
 
 }  // namespace

@@ -11,9 +11,9 @@
 #include "db/civil_calendar.h"
 #include "db/database_error.h"
 #include "db/label_cursor.h"
-#include "text/utf.h"
 #include "tests/db/db_fixture.h"
 #include "tests/test_support.h"
+#include "text/utf.h"
 
 namespace {
 
@@ -202,8 +202,8 @@ TEST_F(Firebird4Types, ValuesAndNulls) {
 
   q().Next();
   ASSERT_EQ(q().AsInteger(F(u"ID")), 2);
-  for (const char16_t* name : {u"N19_0", u"N38_0", u"I128", u"N38_2", u"N25_4", u"D38_3",
-                               u"N30_6", u"N38_20", u"D16", u"D34"}) {
+  for (const char16_t* name : {u"N19_0", u"N38_0", u"I128", u"N38_2", u"N25_4", u"D38_3", u"N30_6",
+                               u"N38_20", u"D16", u"D34"}) {
     SCOPED_TRACE(::testing::PrintToString(std::u16string(name)));
     EXPECT_EQ(q().AsInteger(F(name)), 0);
     EXPECT_EQ(q().AsCurrency(F(name)), 0);
@@ -220,9 +220,9 @@ TEST_F(Firebird4Types, ExpressionsAndAProcedure) {
     FieldType type;
     int size;
   } expected[] = {
-      {u"PRODUCT", FieldType::ftBCD, 4},  {u"TOTAL", FieldType::ftBCD, 4},
+      {u"PRODUCT", FieldType::ftBCD, 4},          {u"TOTAL", FieldType::ftBCD, 4},
       {u"BIG_PRODUCT", FieldType::ftLargeint, 0}, {u"NOW_TS", FieldType::ftDateTime, 0},
-      {u"NOW_T", FieldType::ftTime, 0},   {u"LOCAL_TS", FieldType::ftDateTime, 0},
+      {u"NOW_T", FieldType::ftTime, 0},           {u"LOCAL_TS", FieldType::ftDateTime, 0},
   };
   ASSERT_EQ(q().FieldCount(), static_cast<int>(std::size(expected)));
   for (int i = 0; i < q().FieldCount(); ++i) {
@@ -270,18 +270,22 @@ TEST_F(Firebird4Types, AValueWithoutAFirebird3FormNamesItsField) {
     std::u16string package;
     std::u16string message;
   } cases[] = {
-      {u"1", u"IBQuery1: Field 'N38_0' holds 9223372036854775808, which is past the range of a "
-             u"64-bit integer"},
-      {u"2", u"IBQuery1: Field 'N38_0' holds -170141183460469231731687303715884105727, which is "
-             u"past the range of a 64-bit integer"},
-      {u"3", u"IBQuery1: Field 'N38_2' holds 92233720368547758.08, which is past the range of a "
-             u"64-bit integer with 2 decimal places"},
+      {u"1",
+       u"IBQuery1: Field 'N38_0' holds 9223372036854775808, which is past the range of a "
+       u"64-bit integer"},
+      {u"2",
+       u"IBQuery1: Field 'N38_0' holds -170141183460469231731687303715884105727, which is "
+       u"past the range of a 64-bit integer"},
+      {u"3",
+       u"IBQuery1: Field 'N38_2' holds 92233720368547758.08, which is past the range of a "
+       u"64-bit integer with 2 decimal places"},
       {u"4", u"IBQuery1: Field 'D34' holds NaN, which is not a number"},
       {u"5", u"IBQuery1: Field 'D34' holds -Infinity, which is not a finite number"},
       {u"6", u"IBQuery1: Field 'D34' holds 1E+400, which is past the range of a double"},
       {u"7", u"IBQuery1: Field 'D16' holds sNaN, which is not a number"},
-      {u"8", u"IBQuery1: Field 'D16' holds 1.797693134862316E+308, which is past the range of a "
-             u"double"},
+      {u"8",
+       u"IBQuery1: Field 'D16' holds 1.797693134862316E+308, which is past the range of a "
+       u"double"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(ToUtf8(c.package));

@@ -8,7 +8,6 @@
 
 namespace {
 
-
 TEST(TextToInteger, AcceptedForms) {
   const std::pair<std::u16string, int32_t> cases[] = {
       {u"12", 12},
@@ -37,9 +36,10 @@ TEST(TextToInteger, AcceptedForms) {
 
 TEST(TextToInteger, RefusedFormsCarryTheText) {
   const std::u16string cases[] = {
-      u"",       u" ",        u"12 ",     u"1 2",         u"\t12",        u"2147483648",
-      u"-2147483649", u"99999999999", u"$", u"0x",        u"$123456789",  u"$G",
-      u"+-1",    u"- 1",      u"1.0",     u"1e3",         u"\uFF11",      u"x-1",
+      u"",           u" ",           u"12 ",         u"1 2", u"\t12",
+      u"2147483648", u"-2147483649", u"99999999999", u"$",   u"0x",
+      u"$123456789", u"$G",          u"+-1",         u"- 1", u"1.0",
+      u"1e3",        u"\uFF11",      u"x-1",
   };
   for (const std::u16string& text : cases) {
     try {
@@ -60,15 +60,18 @@ TEST(TextToInteger, EmptyTextShowsFourApostrophes) {
   }
 }
 
-
 TEST(NumberText, ScaledIntegers) {
   const struct {
     int64_t value;
     int scale;
     std::u16string expected;
   } cases[] = {
-      {1250, -2, u"12.5"},        {1200, -2, u"12"},          {-5, -1, u"-0.5"},
-      {5, -4, u"0.0005"},         {0, -2, u"0"},              {42, 0, u"42"},
+      {1250, -2, u"12.5"},
+      {1200, -2, u"12"},
+      {-5, -1, u"-0.5"},
+      {5, -4, u"0.0005"},
+      {0, -2, u"0"},
+      {42, 0, u"42"},
       {INT64_MIN, -4, u"-922337203685477.5808"},
   };
   for (const auto& c : cases) EXPECT_EQ(ScaledIntegerText(c.value, c.scale), c.expected);

@@ -10,9 +10,9 @@
 #include <filesystem>
 
 #include "db/database_error.h"
-#include "text/utf.h"
 #include "tests/db/db_fixture.h"
 #include "tests/test_support.h"
+#include "text/utf.h"
 
 namespace {
 
@@ -133,9 +133,8 @@ TEST_F(QueryTest, ABadPackageNumberIsRefusedBeforeTheStatement) {
 }
 
 TEST_F(QueryTest, AnOperationCodeThatIsNoPlainIdentifierIsRefused) {
-  for (const std::u16string code :
-       {u"", u"THREE ROWS", u"THREE_ROWS;", u"X'", u"P_DANE_ECHO(1, 0)", u"1ABC", u"_A",
-        u"\u0104B", u"A-B", u"\"A\""}) {
+  for (const std::u16string code : {u"", u"THREE ROWS", u"THREE_ROWS;", u"X'", u"P_DANE_ECHO(1, 0)",
+                                    u"1ABC", u"_A", u"\u0104B", u"A-B", u"\"A\""}) {
     SCOPED_TRACE(::testing::PrintToString(code));
     EXPECT_EQ(MessageOf([&] { (void)LabelSource(code); }),
               u"Operation code '" + code + u"' is not the name of a relation or procedure");

@@ -5,10 +5,10 @@
 
 #include <gtest/gtest.h>
 
-#include "text/failure.h"
 #include "platform/file.h"
-#include "text/utf.h"
 #include "tests/test_support.h"
+#include "text/failure.h"
+#include "text/utf.h"
 
 namespace {
 
@@ -84,8 +84,8 @@ TEST_F(CyrillicRecovery, ScratchFileHoldsOnlyTheLastValue) {
 // line breaks included; the file holds the last one, cut to it, and is let go.
 TEST_F(CyrillicRecovery, ABatchOfValuesComesOutAsOneByOne) {
   const CodePage& ansi = CodePage::ForNumber(1250);
-  std::vector<std::u16string> values = {ansi.Decode("\xC0\xE1\xE2 the longest value"),
-                                        u"a\nb", u"", ansi.Decode("\xC0z")};
+  std::vector<std::u16string> values = {ansi.Decode("\xC0\xE1\xE2 the longest value"), u"a\nb", u"",
+                                        ansi.Decode("\xC0z")};
   std::vector<std::u16string> one_by_one;
   for (const std::u16string& value : values) one_by_one.push_back(Recode(value));
   WriteFileBytes(dir_.File("scratch.csv"), "an old scratch file, longer than any value");

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "text/utf.h"
 #include "tests/export/date_time_at.h"
+#include "text/utf.h"
 
 namespace {
 
@@ -109,7 +109,7 @@ TEST(DateTimePattern, MinutesAfterAnHourElement) {
       {"h:m", "8#5"},
       {"hh:mm:ss", "08#05#09"},
       {"h 'x' mm", "8 x 05"},
-      {"hh:mm:ss mm", "08#05#09 03"},   // the last letter element before it is ss
+      {"hh:mm:ss mm", "08#05#09 03"},  // the last letter element before it is ss
       {"h mmm", "8 mar"},              // names are always months
       {"mm hh", "03 08"},
       {"H:M", "8#5"},
@@ -126,18 +126,18 @@ TEST(DateTimePattern, TwelveHourClock) {
     DateTimeValue value;
     const char* text;
   } cases[] = {
-      {"h ampm", kEvening, "8 wiecz"},             // marker after the hour
-      {"ampm h", kEvening, "wiecz 8"},             // marker before it
+      {"h ampm", kEvening, "8 wiecz"},  // marker after the hour
+      {"ampm h", kEvening, "wiecz 8"},  // marker before it
       {"hh:nn am/pm", At(0, 0, 30, 0), "12#30 am"},
       {"h a/p", At(0, 12, 0, 0), "12 p"},
       {"h am/pm", At(0, 13, 0, 0), "1 pm"},
       {"h am/pm", At(0, 11, 0, 0), "11 am"},
-      {"h 'am/pm'", kEvening, "20 am/pm"},         // quoted text is not an element
-      {"h \"a\" ampm", kEvening, "8 a wiecz"},      // the first a outside quotes counts
-      {"h a ampm", kEvening, "20 a wiecz"},         // the first a begins no marker
+      {"h 'am/pm'", kEvening, "20 am/pm"},      // quoted text is not an element
+      {"h \"a\" ampm", kEvening, "8 a wiecz"},  // the first a outside quotes counts
+      {"h a ampm", kEvening, "20 a wiecz"},     // the first a begins no marker
       {"h aaa ampm", kEvening, "20 pt wiecz"},
-      {"h x h ampm", kEvening, "20 x 8 wiecz"},    // the look-ahead stops at the next hour
-      {"h 'h' ampm", kEvening, "8 h wiecz"},       // a quoted h is no hour element
+      {"h x h ampm", kEvening, "20 x 8 wiecz"},  // the look-ahead stops at the next hour
+      {"h 'h' ampm", kEvening, "8 h wiecz"},     // a quoted h is no hour element
       {"ampm h h", kEvening, "wiecz 8 8"},
       {"hh", kEvening, "20"},
   };

@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "platform/file.h"
-#include "text/failure.h"
-#include "text/utf.h"
 #include "tests/export/memory_row_source.h"
 #include "tests/test_support.h"
+#include "text/failure.h"
+#include "text/utf.h"
 
 namespace {
 
@@ -125,9 +125,8 @@ TEST_F(LabelFileWriterTest, EmptyResultGivesMarkHeaderAndLineEnd) {
 }
 
 TEST_F(LabelFileWriterTest, LineBreaksAndNulInsideTextsAreKept) {
-  MemoryRowSource rows(
-      {F(u"ILE_ETYK", FieldType::ftInteger), F(u"OPIS", FieldType::ftWideString)},
-      {{int64_t{1}, u"a\r\nb\0c"s}, {int64_t{1}, u"d"}});
+  MemoryRowSource rows({F(u"ILE_ETYK", FieldType::ftInteger), F(u"OPIS", FieldType::ftWideString)},
+                       {{int64_t{1}, u"a\r\nb\0c"s}, {int64_t{1}, u"d"}});
   const std::u16string dest = Path("out.csv");
   Export(rows, dest);
   SaveLabelFile(lines_, dest);
@@ -175,8 +174,7 @@ TEST_F(LabelFileWriterTest, RecodedValuesOfManyRowsLandInTheirOwnPlaces) {
     if (labels == 0) continue;
     const std::u16string recovered_a(a.size(), static_cast<char16_t>(0x0410 + i % 32));
     const std::u16string recovered_c = i % 9 == 1 ? u"x\r\ny" : i % 9 == 0 ? u"" : u"p " + number;
-    expected.push_back(number + u";" + recovered_a + u";b" + number + u";" + recovered_c +
-                       u";1");
+    expected.push_back(number + u";" + recovered_a + u";b" + number + u";" + recovered_c + u";1");
   }
   MemoryRowSource rows({F(u"NR", FieldType::ftInteger), F(u"A_ROS", FieldType::ftWideString),
                         F(u"B", FieldType::ftWideString), F(u"C_1U", FieldType::ftWideString),
@@ -198,8 +196,8 @@ TEST_F(LabelFileWriterTest, RecodedValuesReadBeforeAFailureGoThroughTheScratchFi
     bool fails_mid_row;   // the next row's number fails after its recoded text was read
     std::string scratch;  // what the scratch file holds afterwards
   } cases[] = {
-      {0, false, "old"},       {3, false, stored(3)},  {16, false, stored(16)},
-      {19, false, stored(19)}, {0, true, stored(1)},   {19, true, stored(20)},
+      {0, false, "old"},       {3, false, stored(3)}, {16, false, stored(16)},
+      {19, false, stored(19)}, {0, true, stored(1)},  {19, true, stored(20)},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::to_string(c.good_rows) + (c.fails_mid_row ? " then a failing number" : ""));
@@ -291,8 +289,9 @@ TEST_F(LabelFileWriterTest, FailuresEndTheExportAndLeaveAnEmptyFile) {
   {
     SCOPED_TRACE("a marked column with an unwritable scratch file");
     scratch_ = Path("missing/scratch.txt");
-    MemoryRowSource rows({F(u"ILE_ETYK", FieldType::ftInteger), F(u"A_1U", FieldType::ftWideString)},
-                         {{int64_t{1}, u"x"}});
+    MemoryRowSource rows(
+        {F(u"ILE_ETYK", FieldType::ftInteger), F(u"A_1U", FieldType::ftWideString)},
+        {{int64_t{1}, u"x"}});
     try {
       Export(rows, dest);
       FAIL() << "no failure";

@@ -35,8 +35,15 @@ TEST(LineBuffer, LinesOfEitherFormComeBackInTheirOrder) {
   std::u16string expected;
   // Polish text that 1250 holds, Cyrillic that it lacks, empty lines, line
   // breaks and NUL inside a line, each form after each.
-  const std::u16string lines[] = {u"\u0141\u00f3d\u017a;12.5", u"\u0410\u0431;x", u"", u"plain",
-                                  u"\u0410", u"a\r\nb\0c"s, u"", u"\u0431\u0432", u"z"};
+  const std::u16string lines[] = {u"\u0141\u00f3d\u017a;12.5",
+                                  u"\u0410\u0431;x",
+                                  u"",
+                                  u"plain",
+                                  u"\u0410",
+                                  u"a\r\nb\0c"s,
+                                  u"",
+                                  u"\u0431\u0432",
+                                  u"z"};
   for (const std::u16string& line : lines) {
     Append(buffer, line, cp1250);
     expected += line + u"\r\n";

@@ -23,7 +23,9 @@ class MemoryRowSource : public RowSource {
       : fields_(std::move(fields)), rows_(std::move(rows)), code_page_(code_page) {}
 
   int FieldCount() const override { return static_cast<int>(fields_.size()); }
-  const FieldInfo& Field(int index) const override { return fields_.at(static_cast<size_t>(index)); }
+  const FieldInfo& Field(int index) const override {
+    return fields_.at(static_cast<size_t>(index));
+  }
   int FieldByName(std::u16string_view name) const override {
     for (size_t i = 0; i < fields_.size(); ++i) {
       if (Upper(fields_[i].name) == Upper(name)) return static_cast<int>(i);
@@ -77,9 +79,7 @@ class MemoryRowSource : public RowSource {
     }
     return upper;
   }
-  const Cell& At(int field) const {
-    return rows_.at(current_).at(static_cast<size_t>(field));
-  }
+  const Cell& At(int field) const { return rows_.at(current_).at(static_cast<size_t>(field)); }
 
   std::vector<FieldInfo> fields_;
   std::vector<std::vector<Cell>> rows_;

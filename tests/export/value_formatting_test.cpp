@@ -10,8 +10,8 @@
 #include <gtest/gtest.h>
 
 #include "export/currency_quotient.h"
-#include "text/utf.h"
 #include "tests/export/date_time_at.h"
+#include "text/utf.h"
 
 namespace {
 
@@ -176,7 +176,8 @@ TEST(AppendCurrencyToDotStr, IsFloatToDotStrOfTheCountOverTenThousand) {
     state = state * 6364136223846793005u + 1442695040888963407u;
     // Every length from 1 to 19 digits, and counts that end in zeros.
     const int digits = 1 + i % 19;
-    int64_t count = static_cast<int64_t>((state >> 1) % static_cast<uint64_t>(std::pow(10.0, digits)));
+    int64_t count =
+        static_cast<int64_t>((state >> 1) % static_cast<uint64_t>(std::pow(10.0, digits)));
     if (i % 3 == 0) count -= count % 100;
     counts.push_back(i % 2 == 0 ? count : -count);
   }

@@ -91,19 +91,19 @@ struct File {
 };
 
 struct Run {
-  char name[256];  /* the folder's name under the root (the wine server's runs) */
+  char name[256]; /* the folder's name under the root (the wine server's runs) */
   unsigned long counts[kKinds];
   int fault_kind;
   unsigned long fault_at;
   int fault_errno;
   int fault_made;
-  char fault_call[128];  /* the failed call: "file=etykiety.csv#2 after=fstat" */
-  long held;  /* its descriptors open in this process */
-  int own_file_met;  /* a call on the run's own files, beyond the standard streams */
+  char fault_call[128]; /* the failed call: "file=etykiety.csv#2 after=fstat" */
+  long held;            /* its descriptors open in this process */
+  int own_file_met;     /* a call on the run's own files, beyond the standard streams */
   struct File files[kMaxFiles];
   int file_count;
-  int trace;  /* every counted call is written to the run's trace */
-  char grow_name[64];  /* the file to grow before its second open (GrowBeforeOpen) */
+  int trace;          /* every counted call is written to the run's trace */
+  char grow_name[64]; /* the file to grow before its second open (GrowBeforeOpen) */
   unsigned long grow_bytes;
 };
 
@@ -121,13 +121,13 @@ static struct Run runs[kMaxRuns];
 static int run_count;
 enum Mode { kUnset, kBusy, kIdle, kProcess, kServer };
 static int mode = kUnset;
-static char folder[4096];  /* the process's run's folder, or the server's root */
+static char folder[4096]; /* the process's run's folder, or the server's root */
 static size_t folder_length;
 static char report[4096];
 static int reported;
-static char trace_path[4096];  /* a program's process's trace (Trace) */
+static char trace_path[4096]; /* a program's process's trace (Trace) */
 
-static void *Next(const char* name) { return dlsym(RTLD_NEXT, name); }
+static void* Next(const char* name) { return dlsym(RTLD_NEXT, name); }
 
 #define REAL(name, type) ((type)Next(#name))
 
@@ -136,7 +136,7 @@ static int RealOpen(const char* path, int flags, mode_t mode) {
   return REAL(open, int (*)(const char*, int, ...))(path, flags, mode);
 }
 static ssize_t RealWrite(int fd, const void* data, size_t size) {
-  return REAL(write, ssize_t (*)(int, const void*, size_t))(fd, data, size);
+  return REAL(write, ssize_t(*)(int, const void*, size_t))(fd, data, size);
 }
 static int RealClose(int fd) { return REAL(close, int (*)(int))(fd); }
 
@@ -334,7 +334,7 @@ static int AddServerRun(const char* name, size_t length) {
   used = AppendText(path, used, ".fault");
   path[used] = '\0';
   int (*real_open)(const char*, int, ...) = REAL(open, int (*)(const char*, int, ...));
-  ssize_t (*real_read)(int, void*, size_t) = REAL(read, ssize_t (*)(int, void*, size_t));
+  ssize_t (*real_read)(int, void*, size_t) = REAL(read, ssize_t(*)(int, void*, size_t));
   int (*real_close)(int) = REAL(close, int (*)(int));
   const int fd = real_open(path, O_RDONLY | O_CLOEXEC);
   if (fd >= 0) {
@@ -522,8 +522,8 @@ static void Trace(const struct Run* run, enum Kind kind, const char* what, int f
   struct timespec now;
   clock_gettime(CLOCK_MONOTONIC, &now);
   char line[256];
-  size_t used = AppendNumber(line, 0, (unsigned long long)now.tv_sec * 1000000000ull +
-                                          (unsigned long long)now.tv_nsec);
+  size_t used = AppendNumber(
+      line, 0, (unsigned long long)now.tv_sec * 1000000000ull + (unsigned long long)now.tv_nsec);
   line[used++] = ' ';
   used = AppendText(line, used, kKindNames[kind]);
   line[used++] = ' ';
@@ -565,13 +565,13 @@ static int CountAndFailOn(int fd, int run, enum Kind kind) {
   return CountAndFail(run, kind, file_of[fd], handle_of[fd], last_kind);
 }
 
-#define OPEN_MODE(flags, mode)                 \
-  mode_t mode = 0;                             \
-  if ((flags) & (O_CREAT | O_TMPFILE)) {       \
-    va_list args;                              \
-    va_start(args, flags);                     \
-    mode = (mode_t)va_arg(args, int);          \
-    va_end(args);                              \
+#define OPEN_MODE(flags, mode)           \
+  mode_t mode = 0;                       \
+  if ((flags) & (O_CREAT | O_TMPFILE)) { \
+    va_list args;                        \
+    va_start(args, flags);               \
+    mode = (mode_t)va_arg(args, int);    \
+    va_end(args);                        \
   }
 
 static int Opened(int run, int slot, unsigned handle, int fd) {
@@ -614,16 +614,16 @@ static void GrowBeforeOpen(int run, int slot, unsigned handle) {
 }
 
 /* Each open of a run's file, failed or not, is the next handle on it. */
-#define OPEN_FAILING_IF_ASKED(path)                                  \
-  const char* name = NULL;                                           \
-  const int run = RunOfPath(path, &name);                            \
-  unsigned handle = 0;                                               \
-  const int slot = run >= 0 ? NextHandle(run, name, &handle) : 0;    \
-  GrowBeforeOpen(run, slot, handle);                                 \
-  if (run >= 0) runs[run].own_file_met = 1;                          \
-  if (CountAndFail(run, kOpen, slot, handle, -1)) {                  \
-    errno = runs[run].fault_errno;                                   \
-    return -1;                                                       \
+#define OPEN_FAILING_IF_ASKED(path)                               \
+  const char* name = NULL;                                        \
+  const int run = RunOfPath(path, &name);                         \
+  unsigned handle = 0;                                            \
+  const int slot = run >= 0 ? NextHandle(run, name, &handle) : 0; \
+  GrowBeforeOpen(run, slot, handle);                              \
+  if (run >= 0) runs[run].own_file_met = 1;                       \
+  if (CountAndFail(run, kOpen, slot, handle, -1)) {               \
+    errno = runs[run].fault_errno;                                \
+    return -1;                                                    \
   }
 
 int open(const char* path, int flags, ...) {
@@ -654,43 +654,43 @@ int openat64(int dir, const char* path, int flags, ...) {
                 REAL(openat64, int (*)(int, const char*, int, ...))(dir, path, flags, file_mode));
 }
 
-#define FAIL_IF_ASKED(fd, kind)                  \
-  {                                              \
-    const int run = RunOfDescriptor(fd);         \
-    if (CountAndFailOn(fd, run, kind)) {         \
-      errno = runs[run].fault_errno;             \
-      return -1;                                 \
-    }                                            \
+#define FAIL_IF_ASKED(fd, kind)          \
+  {                                      \
+    const int run = RunOfDescriptor(fd); \
+    if (CountAndFailOn(fd, run, kind)) { \
+      errno = runs[run].fault_errno;     \
+      return -1;                         \
+    }                                    \
   }
 
 ssize_t read(int fd, void* buffer, size_t count) {
   FAIL_IF_ASKED(fd, kRead);
-  return REAL(read, ssize_t (*)(int, void*, size_t))(fd, buffer, count);
+  return REAL(read, ssize_t(*)(int, void*, size_t))(fd, buffer, count);
 }
 
 ssize_t pread(int fd, void* buffer, size_t count, off_t offset) {
   FAIL_IF_ASKED(fd, kRead);
-  return REAL(pread, ssize_t (*)(int, void*, size_t, off_t))(fd, buffer, count, offset);
+  return REAL(pread, ssize_t(*)(int, void*, size_t, off_t))(fd, buffer, count, offset);
 }
 
 ssize_t pread64(int fd, void* buffer, size_t count, off64_t offset) {
   FAIL_IF_ASKED(fd, kRead);
-  return REAL(pread64, ssize_t (*)(int, void*, size_t, off64_t))(fd, buffer, count, offset);
+  return REAL(pread64, ssize_t(*)(int, void*, size_t, off64_t))(fd, buffer, count, offset);
 }
 
 ssize_t write(int fd, const void* buffer, size_t count) {
   FAIL_IF_ASKED(fd, kWrite);
-  return REAL(write, ssize_t (*)(int, const void*, size_t))(fd, buffer, count);
+  return REAL(write, ssize_t(*)(int, const void*, size_t))(fd, buffer, count);
 }
 
 ssize_t pwrite(int fd, const void* buffer, size_t count, off_t offset) {
   FAIL_IF_ASKED(fd, kWrite);
-  return REAL(pwrite, ssize_t (*)(int, const void*, size_t, off_t))(fd, buffer, count, offset);
+  return REAL(pwrite, ssize_t(*)(int, const void*, size_t, off_t))(fd, buffer, count, offset);
 }
 
 ssize_t pwrite64(int fd, const void* buffer, size_t count, off64_t offset) {
   FAIL_IF_ASKED(fd, kWrite);
-  return REAL(pwrite64, ssize_t (*)(int, const void*, size_t, off64_t))(fd, buffer, count, offset);
+  return REAL(pwrite64, ssize_t(*)(int, const void*, size_t, off64_t))(fd, buffer, count, offset);
 }
 
 int ftruncate(int fd, off_t length) {
@@ -705,12 +705,12 @@ int ftruncate64(int fd, off64_t length) {
 
 off_t lseek(int fd, off_t offset, int whence) {
   FAIL_IF_ASKED(fd, kLseek);
-  return REAL(lseek, off_t (*)(int, off_t, int))(fd, offset, whence);
+  return REAL(lseek, off_t(*)(int, off_t, int))(fd, offset, whence);
 }
 
 off64_t lseek64(int fd, off64_t offset, int whence) {
   FAIL_IF_ASKED(fd, kLseek);
-  return REAL(lseek64, off64_t (*)(int, off64_t, int))(fd, offset, whence);
+  return REAL(lseek64, off64_t(*)(int, off64_t, int))(fd, offset, whence);
 }
 
 int close(int fd) {
@@ -777,14 +777,13 @@ static ssize_t Received(struct msghdr* message, ssize_t result) {
 }
 
 ssize_t recvmsg(int fd, struct msghdr* message, int flags) {
-  return Received(message,
-                  REAL(recvmsg, ssize_t (*)(int, struct msghdr*, int))(fd, message, flags));
+  return Received(message, REAL(recvmsg, ssize_t(*)(int, struct msghdr*, int))(fd, message, flags));
 }
 
 /* The 32-bit C library's name of it for programs built with 64-bit times. */
 ssize_t __recvmsg64(int fd, struct msghdr* message, int flags) {
   return Received(message,
-                  REAL(__recvmsg64, ssize_t (*)(int, struct msghdr*, int))(fd, message, flags));
+                  REAL(__recvmsg64, ssize_t(*)(int, struct msghdr*, int))(fd, message, flags));
 }
 
 typedef int (*FcntlFunction)(int, int, ...);
@@ -797,12 +796,12 @@ static int Fcntl(const char* name, int fd, int command, void* argument) {
 }
 
 /* Every command's third argument, an int or a pointer, passes as one word. */
-#define FCNTL_FORM(name)                     \
-  int name(int fd, int command, ...) {       \
-    va_list args;                            \
-    va_start(args, command);                 \
-    void* argument = va_arg(args, void*);    \
-    va_end(args);                            \
+#define FCNTL_FORM(name)                        \
+  int name(int fd, int command, ...) {          \
+    va_list args;                               \
+    va_start(args, command);                    \
+    void* argument = va_arg(args, void*);       \
+    va_end(args);                               \
     return Fcntl(#name, fd, command, argument); \
   }
 

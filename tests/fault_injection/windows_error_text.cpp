@@ -31,7 +31,8 @@ int main(int argc, char** argv) {
   }
   DWORD written = 0;
   return WriteFile(GetStdHandle(STD_OUTPUT_HANDLE), out.data(), static_cast<DWORD>(out.size()),
-                   &written, nullptr) && written == out.size()
+                   &written, nullptr) &&
+                 written == out.size()
              ? 0
              : 1;
 }

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "text/failure.h"
 #include "tests/test_support.h"
+#include "text/failure.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "platform/ansi_code_page.h"
-#include "text/failure.h"
 #include "tests/test_support.h"
+#include "text/failure.h"
 
 namespace {
 

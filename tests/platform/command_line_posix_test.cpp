@@ -28,7 +28,7 @@ TEST(MaskProcessCommandLineWord, OverwritesTheArgumentThatBecameTheWord) {
 }
 
 TEST(ProcessCommandLineWords, SkipsEmptyArgumentsAndConvertsUtf8) {
-  const char* argv[] = {"etykiety", "KOD", "", "SERVER", "\xc5\xbc\xc3\xb3\xc5\x82w",
+  const char* argv[] = {"etykiety",   "KOD", "", "SERVER", "\xc5\xbc\xc3\xb3\xc5\x82w",
                         "out\xb3.csv"};
   const Words words = ProcessCommandLineWords(6, const_cast<char**>(argv));
   // A byte outside UTF-8 (here Windows-1250's "ł") is kept for the file name.

@@ -21,7 +21,10 @@ TEST(SplitCommandLine, Rules) {
       {u"prog a b", {u"prog", u"a", u"b"}},
       {u"prog   a\t\tb", {u"prog", u"a", u"b"}},
       // Every code 1..32 separates, line breaks and other control characters too.
-      {u"prog a\x01" u"b\x1f" u"c\r\nd", {u"prog", u"a", u"b", u"c", u"d"}},
+      {u"prog a\x01"
+       u"b\x1f"
+       u"c\r\nd",
+       {u"prog", u"a", u"b", u"c", u"d"}},
       {u"prog \"C:\\Program Files\\x.csv\" next", {u"prog", u"C:\\Program Files\\x.csv", u"next"}},
       // Quoted and unquoted pieces that touch form one word.
       {u"prog one\"two three\"four", {u"prog", u"onetwo threefour"}},

@@ -15,9 +15,9 @@
 
 #include "platform/file_hold.h"
 #include "platform/scratch_file.h"
-#include "text/utf.h"
 #include "tests/failure_text.h"
 #include "tests/test_support.h"
+#include "text/utf.h"
 
 namespace {
 
@@ -53,7 +53,8 @@ TEST(OutputFile, FailuresCarryTheFullPathAndTheSystemText) {
             U("Cannot create file \"" + dir.Path() + "\". Is a directory"));
   // A relative path is shown made absolute.
   EXPECT_EQ(FailureText([&] { OutputFile::Create(u"no-such-folder-here/./x.csv"); }),
-            U("Cannot create file \"" + Cwd() + "/no-such-folder-here/x.csv\". No such file or "
+            U("Cannot create file \"" + Cwd() +
+              "/no-such-folder-here/x.csv\". No such file or "
               "directory"));
   EXPECT_EQ(FailureText([&] { OutputFile::Create(u""); }),
             u"Cannot create file \"\". No such file or directory");
@@ -125,7 +126,8 @@ TEST(FileHolding, WritersOfOneFileAtOnceNeverMixTheirBytes) {
 TEST(FileHolding, AnotherRunsHoldIsWaitedForThenGivenUpWithTheInUseText) {
   TempDir dir;
   const std::u16string path = U(dir.File("held.csv"));
-  const std::u16string in_use = u"Cannot create file \"" + FullPath(path) + u"\". " + FileInUseText();
+  const std::u16string in_use =
+      u"Cannot create file \"" + FullPath(path) + u"\". " + FileInUseText();
   SetFileWaitLimit(std::chrono::milliseconds(300));
   std::atomic<bool> holding = false, done = false;
   std::thread holder([&] {

@@ -7,9 +7,9 @@
 #include <gtest/gtest.h>
 
 #include "platform/scratch_file.h"
-#include "text/utf.h"
 #include "tests/failure_text.h"
 #include "tests/test_support.h"
+#include "text/utf.h"
 
 namespace {
 
@@ -98,8 +98,8 @@ TEST(OutputFile, OverwrittenFileHoldsOnlyTheBytesWritten) {
   }
   EXPECT_EQ(ReadFileBytes(dir.File("out.bin")), "");
   {
-    OutputFile file = OutputFile::Create(U(dir.File("new.bin")), OnForcedEnd::kKeep,
-                                         EarlierBytes::kOverwritten);
+    OutputFile file =
+        OutputFile::Create(U(dir.File("new.bin")), OnForcedEnd::kKeep, EarlierBytes::kOverwritten);
     file.Write("a file made new");
     file.Close();
   }
@@ -150,7 +150,7 @@ TEST(ScratchFile, CycleAllPutsEveryValueOfABatchThroughTheFileInOneHold) {
   const std::u16string path = U(dir.File("scratch.csv"));
   const std::string big(70'000, 'b');
   const std::vector<std::vector<std::string>> batches = {
-      {"first value", "second"}, {"", "a"}, {"abc", ""}, {big, "z"}, {"z", big}, {"one"},
+      {"first value", "second"},           {"", "a"}, {"abc", ""}, {big, "z"}, {"z", big}, {"one"},
       {std::string("a\0b", 3), "\xC0\xE1"}};
   ScratchFile scratch(path);
   for (const auto& values : batches) {
@@ -170,7 +170,8 @@ TEST(ScratchFile, CycleAllPutsEveryValueOfABatchThroughTheFileInOneHold) {
 TEST(FileHolding, AFileThisRunHoldsIsGivenUpAtOnceWithTheInUseText) {
   TempDir dir;
   const std::u16string path = U(dir.File("held.csv"));
-  const std::u16string in_use = u"Cannot create file \"" + FullPath(path) + u"\". " + FileInUseText();
+  const std::u16string in_use =
+      u"Cannot create file \"" + FullPath(path) + u"\". " + FileInUseText();
   std::string stored;
   {
     OutputFile holder = OutputFile::Create(path);

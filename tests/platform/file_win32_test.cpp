@@ -10,10 +10,10 @@
 #include "platform/file_hold.h"
 #include "platform/scratch_file.h"
 #include "platform/system_error_text_win32.h"
-#include "text/utf.h"
 #include "platform/wide_string_win32.h"
 #include "tests/failure_text.h"
 #include "tests/test_support.h"
+#include "text/utf.h"
 
 namespace {
 

@@ -10,8 +10,8 @@
 
 #include <gtest/gtest.h>
 
-#include "text/utf.h"
 #include "tests/test_support.h"
+#include "text/utf.h"
 
 namespace {
 
@@ -40,14 +40,14 @@ struct Expected {
 
 TEST(FormatSettingsForLocale, OneRowPerLocale) {
   const Expected cases[] = {
-      {"C.UTF-8", u'.', u'/', u':', "m/d/yy", "h:mm:ss AMPM", "h:mm AMPM", "am", "pm",
-       "January", "Mar", "Sunday", "Wed"},
+      {"C.UTF-8", u'.', u'/', u':', "m/d/yy", "h:mm:ss AMPM", "h:mm AMPM", "am", "pm", "January",
+       "Mar", "Sunday", "Wed"},
       {"pl_PL.UTF-8", u',', u'.', u':', "dd.MM.yyyy", "hh:mm:ss", "hh:mm", "am", "pm",
        "stycze\u0144", "mar", "niedziela", "\u015bro"},
-      {"de_DE.UTF-8", u',', u'.', u':', "dd.MM.yyyy", "hh:mm:ss", "hh:mm", "am", "pm",
-       "Januar", "M\u00e4r", "Sonntag", "Mi"},
-      {"en_US.UTF-8", u'.', u'/', u':', "MM/dd/yyyy", "hh:mm:ss AMPM", "hh:mm AMPM", "AM",
-       "PM", "January", "Mar", "Sunday", "Wed"},
+      {"de_DE.UTF-8", u',', u'.', u':', "dd.MM.yyyy", "hh:mm:ss", "hh:mm", "am", "pm", "Januar",
+       "M\u00e4r", "Sonntag", "Mi"},
+      {"en_US.UTF-8", u'.', u'/', u':', "MM/dd/yyyy", "hh:mm:ss AMPM", "hh:mm AMPM", "AM", "PM",
+       "January", "Mar", "Sunday", "Wed"},
   };
   for (const Expected& c : cases) {
     SCOPED_TRACE(c.locale);

@@ -11,16 +11,16 @@
 
 #include <cerrno>
 
-#include "text/failure.h"
 #include "platform/file.h"
+#include "text/failure.h"
 
 namespace {
 
 bool IsNullDevice(int fd) {
   struct stat of_fd {};
   struct stat of_null {};
-  return fstat(fd, &of_fd) == 0 && stat("/dev/null", &of_null) == 0 &&
-         S_ISCHR(of_fd.st_mode) && of_fd.st_rdev == of_null.st_rdev;
+  return fstat(fd, &of_fd) == 0 && stat("/dev/null", &of_null) == 0 && S_ISCHR(of_fd.st_mode) &&
+         of_fd.st_rdev == of_null.st_rdev;
 }
 
 // The first check that fails, as the child's exit status; 0 when all hold.

@@ -17,9 +17,9 @@
 
 #include "platform/file.h"
 #include "platform/forced_end_file.h"
+#include "tests/test_support.h"
 #include "text/failure.h"
 #include "text/utf.h"
-#include "tests/test_support.h"
 
 namespace {
 
@@ -27,8 +27,8 @@ using Clock = std::chrono::steady_clock;
 using std::chrono::milliseconds;
 
 struct ChildEnd {
-  int status = -1;  // the exit status; -1 when it ended otherwise or not in time
-  std::string err;  // what it wrote to standard error
+  int status = -1;       // the exit status; -1 when it ended otherwise or not in time
+  std::string err;       // what it wrote to standard error
   milliseconds after{};  // from the signal (or the ready report) to its end
 };
 
@@ -73,7 +73,8 @@ ChildEnd RunChild(const std::function<void()>& prepare, int signal) {
   if (WIFEXITED(status)) end.status = WEXITSTATUS(status);
   char buffer[4096];
   ssize_t n;
-  while ((n = read(err_pipe[0], buffer, sizeof buffer)) > 0) end.err.append(buffer, static_cast<size_t>(n));
+  while ((n = read(err_pipe[0], buffer, sizeof buffer)) > 0)
+    end.err.append(buffer, static_cast<size_t>(n));
   close(err_pipe[0]);
   return end;
 }

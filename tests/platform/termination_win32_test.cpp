@@ -11,8 +11,8 @@
 
 #include "platform/file.h"
 #include "platform/wide_string_win32.h"
-#include "text/utf.h"
 #include "tests/test_support.h"
+#include "text/utf.h"
 
 namespace {
 
@@ -51,10 +51,10 @@ class ForcedEndFile {
 // qemu-i386 the stopping signal's handler then takes that thread's
 // thread-local storage for the main thread's, and the two wait for each
 // other. The 64-bit program runs the same code.
-#define SKIP_UNDER_I386_EMULATION()                                                        \
-  if (UnderI386Emulation()) {                                                              \
+#define SKIP_UNDER_I386_EMULATION()                                                     \
+  if (UnderI386Emulation()) {                                                           \
     GTEST_SKIP() << "not run under qemu-i386: a second thread of a process shares the " \
-                    "first one's thread-local storage there";                             \
+                    "first one's thread-local storage there";                           \
   }
 
 // The label file that the run has open when the forced end comes is cut

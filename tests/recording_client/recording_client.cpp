@@ -115,7 +115,8 @@ extern "C" {
 ISC_STATUS isc_attach_database(ISC_STATUS* status, short name_length, const ISC_SCHAR* name,
                                isc_db_handle* db, short dpb_length, const ISC_SCHAR* dpb) {
   const std::lock_guard<std::mutex> lock(mutex);
-  const ISC_STATUS result = REAL(isc_attach_database)(status, name_length, name, db, dpb_length, dpb);
+  const ISC_STATUS result =
+      REAL(isc_attach_database)(status, name_length, name, db, dpb_length, dpb);
   if (result == 0) databases[*db] = "D";
   const std::string text =
       name_length > 0 ? std::string(name, static_cast<size_t>(name_length)) : std::string(name);
@@ -151,8 +152,8 @@ ISC_STATUS isc_start_multiple(ISC_STATUS* status, isc_tr_handle* tr, short count
     const ISC_SCHAR* block;
   };
   const auto* element = static_cast<const Element*>(vector);
-  Log("start " + name + " on " + Database(element->db) + " tpb " +
-      std::to_string(element->length) + Result(status));
+  Log("start " + name + " on " + Database(element->db) + " tpb " + std::to_string(element->length) +
+      Result(status));
   return result;
 }
 
@@ -182,8 +183,7 @@ ISC_LONG isc_vax_integer(const ISC_SCHAR* bytes, short length) {
   return REAL(isc_vax_integer)(bytes, length);
 }
 
-ISC_STATUS isc_dsql_alloc_statement2(ISC_STATUS* status, isc_db_handle* db,
-                                     isc_stmt_handle* stmt) {
+ISC_STATUS isc_dsql_alloc_statement2(ISC_STATUS* status, isc_db_handle* db, isc_stmt_handle* stmt) {
   const std::lock_guard<std::mutex> lock(mutex);
   const ISC_STATUS result = REAL(isc_dsql_alloc_statement2)(status, db, stmt);
   std::string name = "-";
@@ -198,8 +198,8 @@ ISC_STATUS isc_dsql_prepare(ISC_STATUS* status, isc_tr_handle* tr, isc_stmt_hand
   const std::lock_guard<std::mutex> lock(mutex);
   const ISC_STATUS result = REAL(isc_dsql_prepare)(status, tr, stmt, length, text, dialect, output);
   const std::string sql = length > 0 ? std::string(text, length) : std::string(text);
-  Log("prepare " + Statement(stmt) + " in " + Transaction(tr) + " dialect " + std::to_string(dialect) +
-      " \"" + sql + "\"" + Result(status));
+  Log("prepare " + Statement(stmt) + " in " + Transaction(tr) + " dialect " +
+      std::to_string(dialect) + " \"" + sql + "\"" + Result(status));
   return result;
 }
 
@@ -212,8 +212,8 @@ ISC_STATUS isc_dsql_sql_info(ISC_STATUS* status, isc_stmt_handle* stmt, short it
   return result;
 }
 
-ISC_STATUS isc_dsql_describe_bind(ISC_STATUS* status, isc_stmt_handle* stmt,
-                                  unsigned short dialect, XSQLDA* input) {
+ISC_STATUS isc_dsql_describe_bind(ISC_STATUS* status, isc_stmt_handle* stmt, unsigned short dialect,
+                                  XSQLDA* input) {
   const std::lock_guard<std::mutex> lock(mutex);
   const ISC_STATUS result = REAL(isc_dsql_describe_bind)(status, stmt, dialect, input);
   Log("describe_bind " + Statement(stmt) + Result(status));
@@ -232,7 +232,8 @@ ISC_STATUS isc_dsql_execute2(ISC_STATUS* status, isc_tr_handle* tr, isc_stmt_han
                              unsigned short dialect, const XSQLDA* input, const XSQLDA* output) {
   const std::lock_guard<std::mutex> lock(mutex);
   const ISC_STATUS result = REAL(isc_dsql_execute2)(status, tr, stmt, dialect, input, output);
-  Log("execute " + Statement(stmt) + " in " + Transaction(tr) + " with " + Parameters(input) + Result(status));
+  Log("execute " + Statement(stmt) + " in " + Transaction(tr) + " with " + Parameters(input) +
+      Result(status));
   return result;
 }
 
@@ -257,7 +258,10 @@ ISC_STATUS isc_dsql_free_statement(ISC_STATUS* status, isc_stmt_handle* stmt,
   const std::lock_guard<std::mutex> lock(mutex);
   const std::string name = Statement(stmt);
   const ISC_STATUS result = REAL(isc_dsql_free_statement)(status, stmt, option);
-  Log("free " + name + (option == DSQL_drop ? " drop" : option == DSQL_close ? " close" : " other") +
+  Log("free " + name +
+      (option == DSQL_drop    ? " drop"
+       : option == DSQL_close ? " close"
+                              : " other") +
       Result(status));
   return result;
 }

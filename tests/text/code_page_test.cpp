@@ -79,7 +79,8 @@ TEST(CodePage, AsciiBlocksGiveWhatTheTablesGive) {
           EXPECT_EQ("x" + written, expected_bytes) << length << " " << place;
 
           std::u16string expected_text = u"y";
-          for (char byte : bytes) expected_text += page.DecodeByte(static_cast<unsigned char>(byte));
+          for (char byte : bytes)
+            expected_text += page.DecodeByte(static_cast<unsigned char>(byte));
           std::u16string decoded = u"y";
           page.DecodeAppend(bytes, decoded);
           EXPECT_EQ(decoded, expected_text) << length << " " << place;
@@ -112,13 +113,22 @@ TEST(CodePage, EncodeUtf8HeldPrefixStopsAtTheFirstCharacterThePageLacks) {
     std::string bytes;
     size_t taken;
   } cases[] = {
-      {"\xc5\xbb\xc3\xb3\xc5\x82ta \xc5\x82\xc3\xb3" "d\xc5\xba", 40, "\xAF\xF3\xB3ta \xB3\xF3" "d\x9F", 16},
+      {"\xc5\xbb\xc3\xb3\xc5\x82ta \xc5\x82\xc3\xb3"
+       "d\xc5\xba",
+       40,
+       "\xAF\xF3\xB3ta \xB3\xF3"
+       "d\x9F",
+       16},
       {"\xc5\xbb\xc3\xb3\xc5\x82ta", 2, "\xAF\xF3", 4},  // the count ends it
       {"abcdefghijklmnopqrstuvwxyz", 26, "abcdefghijklmnopqrstuvwxyz", 26},
       {"abcdefghij", 9, "abcdefghi", 9},
-      {"abc\xd0\x90" "d", 9, "abc", 3},                 // "А" is no Windows-1250 character
-      {"ab\xf0\x9f\x98\x80", 9, "ab", 2},              // nor anything past U+FFFF
-      {"a\xff" "b", 9, "a", 1},                         // a malformed byte is U+FFFD
+      {"abc\xd0\x90"
+       "d",
+       9, "abc", 3},                       // "А" is no Windows-1250 character
+      {"ab\xf0\x9f\x98\x80", 9, "ab", 2},  // nor anything past U+FFFF
+      {"a\xff"
+       "b",
+       9, "a", 1},  // a malformed byte is U+FFFD
       {"", 9, "", 0},
   };
   for (const auto& c : cases) {

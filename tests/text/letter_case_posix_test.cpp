@@ -13,14 +13,12 @@ TEST(LetterCase, AgreesWithTheCLibraryOverItsBlocks) {
   const locale_t utf8 = newlocale(LC_CTYPE_MASK, "C.UTF-8", nullptr);
   ASSERT_NE(utf8, nullptr);
   const auto left_out = [](char16_t c) {
-    return c == 0xB5 ||               // micro sign, upper-cased to Greek mu
+    return c == 0xB5 ||                 // micro sign, upper-cased to Greek mu
            c == 0x130 || c == 0x131 ||  // the Turkish I's, partners of ASCII letters
-           c == 0x17F ||              // long s, upper-cased to S
-           c == 0x3C2;                // final sigma
+           c == 0x17F ||                // long s, upper-cased to S
+           c == 0x3C2;                  // final sigma
   };
-  const struct {
-    char16_t first, last;
-  } blocks[] = {{0x00, 0x17F}, {0x391, 0x3C9}, {0x400, 0x45F}};
+  const struct { char16_t first, last; } blocks[] = {{0x00, 0x17F}, {0x391, 0x3C9}, {0x400, 0x45F}};
   for (const auto& block : blocks) {
     for (char16_t c = block.first; c <= block.last; ++c) {
       if (left_out(c)) continue;

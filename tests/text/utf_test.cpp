@@ -12,8 +12,13 @@ TEST(Utf, RoundTripAndBadInput) {
   EXPECT_EQ(ToUtf8(u"\uffff\u0800\u20ac"), "\xef\xbf\xbf\xe0\xa0\x80\xe2\x82\xac");
   EXPECT_EQ(ToUtf8(std::u16string(u"\xdbff")), "\xef\xbf\xbd");
   // A lone surrogate and malformed bytes become U+FFFD; NUL is kept.
-  EXPECT_EQ(ToUtf8(std::u16string(u"a\xd800" u"b")), "a\xef\xbf\xbd" "b");
-  EXPECT_EQ(FromUtf8("a\xff" "b"), u"a\ufffdb");
+  EXPECT_EQ(ToUtf8(std::u16string(u"a\xd800"
+                                  u"b")),
+            "a\xef\xbf\xbd"
+            "b");
+  EXPECT_EQ(FromUtf8("a\xff"
+                     "b"),
+            u"a\ufffdb");
   EXPECT_EQ(FromUtf8("\xc0\x80"), u"\ufffd\ufffd");
   EXPECT_EQ(FromUtf8(std::string("a\0b", 3)), std::u16string(u"a\0b", 3));
 }
@@ -27,9 +32,9 @@ TEST(Utf, KeepingBytesRoundTripsEveryByteString) {
   } cases[] = {
       {"o\xb3.csv", u"o\xdcb3.csv"},
       {"\xc5\x82\xff", u"\u0142\xdcff"},
-      {"\xc0\x80", u"\xdcc0\xdc80"},                // overlong NUL
-      {"\xed\xb2\x80", u"\xdced\xdcb2\xdc80"},    // an encoded surrogate
-      {"\xf0\x9f\x98", u"\xdcf0\xdc9f\xdc98"},    // cut short
+      {"\xc0\x80", u"\xdcc0\xdc80"},            // overlong NUL
+      {"\xed\xb2\x80", u"\xdced\xdcb2\xdc80"},  // an encoded surrogate
+      {"\xf0\x9f\x98", u"\xdcf0\xdc9f\xdc98"},  // cut short
       {"\xe2\x98\x83\xf0\x9f\x98\x80", u"\u2603\U0001F600"},
   };
   for (const auto& c : cases) {
@@ -57,15 +62,28 @@ TEST(Utf, AppendUtf8CharactersCountsCharactersAndNeverSplitsOne) {
     std::u16string text;
     size_t count;
   } cases[] = {
-      {"\xc5\xbb\xc3\xb3\xc5\x82ta \xc5\x82\xc3\xb3" "d\xc5\xba", 40, u"\u017b\u00f3\u0142ta \u0142\u00f3d\u017a", 10},
-      {"\xc5\xbb\xc3\xb3\xc5\x82ta \xc5\x82\xc3\xb3" "d\xc5\xba", 3, u"\u017b\u00f3\u0142", 3},
+      {"\xc5\xbb\xc3\xb3\xc5\x82ta \xc5\x82\xc3\xb3"
+       "d\xc5\xba",
+       40, u"\u017b\u00f3\u0142ta \u0142\u00f3d\u017a", 10},
+      {"\xc5\xbb\xc3\xb3\xc5\x82ta \xc5\x82\xc3\xb3"
+       "d\xc5\xba",
+       3, u"\u017b\u00f3\u0142", 3},
       {"abcdefghijklmnopqrstuvwxyz", 11, u"abcdefghijk", 11},  // past the ASCII runs' eight
       {"abcdefghij\xd0\x96klmnop", 12, u"abcdefghij\u0416k", 12},
-      {"a\xf0\x9f\x98\x80" "b", 2, u"a\U0001F600", 2},  // a pair is one character
-      {"a\xf0\x9f\x98\x80" "b", 1, u"a", 1},
+      {"a\xf0\x9f\x98\x80"
+       "b",
+       2, u"a\U0001F600", 2},  // a pair is one character
+      {"a\xf0\x9f\x98\x80"
+       "b",
+       1, u"a", 1},
       {"a" + fss_emoji + "b", 3, u"a\U0001F600b", 3},
       {"a" + fss_emoji, 1, u"a", 1},
-      {"\xed\xa0\xbd" "b", 5, u"\ufffd" "b", 2},  // a half without its partner
+      {"\xed\xa0\xbd"
+       "b",
+       5,
+       u"\ufffd"
+       "b",
+       2},  // a half without its partner
       {"\xed\xb8\x80", 5, u"\ufffd", 1},
       {"a\xff\xc3", 5, u"a\ufffd\ufffd", 3},  // malformed, and cut short
       {std::string("a\0b", 3), 5, std::u16string(u"a\0b", 3), 3},

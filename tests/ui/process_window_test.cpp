@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-
 #include "tests/test_support.h"
 #include "tests/ui/x_session.h"
 
@@ -44,10 +43,10 @@ class ProcessWindow : public DisplayTest {
   std::unique_ptr<BackgroundProgram> Start(const std::vector<std::string>& args) const {
     std::vector<std::string> argv = {EtykietyBinary()};
     argv.insert(argv.end(), args.begin(), args.end());
-    return StartUnderProbe(
-        argv, std::map<std::string, std::string>{{"ETYKIETY_UI", "window"},
-                                                 {"ETYKIETY_ANSI_CODEPAGE", "1250"},
-                                                 {"LC_ALL", "pl_PL.UTF-8"}});
+    return StartUnderProbe(argv,
+                           std::map<std::string, std::string>{{"ETYKIETY_UI", "window"},
+                                                              {"ETYKIETY_ANSI_CODEPAGE", "1250"},
+                                                              {"LC_ALL", "pl_PL.UTF-8"}});
   }
 
   static std::string database_;

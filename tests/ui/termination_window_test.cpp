@@ -56,8 +56,7 @@ class WindowTermination : public DisplayTest {
   // The eight arguments: the operation, the host and the password vary.
   std::vector<std::string> Argv(const std::string& code, const std::string& host,
                                 const std::string& password) const {
-    return {EtykietyBinary(), code,     database_,     host, "SYSDBA",
-            password,         Scratch(), Output(),     ""};
+    return {EtykietyBinary(), code, database_, host, "SYSDBA", password, Scratch(), Output(), ""};
   }
 
   // The arguments that bring the program to the state; `silent_host` is a
@@ -251,9 +250,8 @@ TEST_F(WindowTermination, ALostDisplayEndsTheProcessAsAFailedJob) {
     EXPECT_LT(took, milliseconds(1000));
     EXPECT_EQ(ReadFileBytes(Output()), state.label_file);
     if (state.state == State::kFetching) {
-      EXPECT_EQ(program.Transcript(),
-                "  | etykiety: error: Lost the connection to the display \"" + display.Name() +
-                    "\".\n");
+      EXPECT_EQ(program.Transcript(), "  | etykiety: error: Lost the connection to the display \"" +
+                                          display.Name() + "\".\n");
     }
   }
 }

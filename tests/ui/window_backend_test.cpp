@@ -3,7 +3,6 @@
 // xdotool presses keys and clicks, xwininfo tells where windows are.
 #include <gtest/gtest.h>
 
-
 #include "tests/test_support.h"
 #include "tests/ui/x_session.h"
 

@@ -18,8 +18,8 @@
 
 /// A program started under `x_probe maps`, which reports every window it maps
 /// and, first, the program's own pid ("pid N", see ProbedPid).
-std::unique_ptr<BackgroundProgram> StartUnderProbe(const std::vector<std::string>& argv,
-                                                   const std::map<std::string, std::string>& env = {});
+std::unique_ptr<BackgroundProgram> StartUnderProbe(
+    const std::vector<std::string>& argv, const std::map<std::string, std::string>& env = {});
 
 /// The pid of the program that `x_probe maps` runs, once it has said it.
 std::optional<pid_t> ProbedPid(BackgroundProgram& probe, std::chrono::milliseconds timeout);
